@@ -1,0 +1,11 @@
+// Glintorb: turn three touching bubbles, clear lines of three or more. Program entry.
+#include "Forms.h"
+#include "GlintorbUnit.h"
+
+int main()
+{
+    Application->Initialize();
+    Application->CreateForm(FmGlintorb);
+    Application->Run();
+    return Application->ExitCode();
+}

@@ -1,0 +1,114 @@
+// The paint box and its widget: a retained image of what the window shows, repainted
+// from the game state whenever the window system asks.
+#include "Controls.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Forms.h"
+#include "Widgets.h"
+
+TPaintBoxWidget::TPaintBoxWidget(TPaintBox& Owner, QWidget* Parent)
+    : QWidget(Parent), Owner(Owner), CanvasObject(std::make_unique<TCanvas>(Screen))
+{
+    // The board takes no keyboard focus: keys belong to the form.
+    setFocusPolicy(Qt::NoFocus);
+    Screen.Changed = [this](const QRect& Area) { CanvasChanged(Area); };
+}
+
+void TPaintBoxWidget::EnsureSurface()
+{
+    const qreal Ratio = devicePixelRatioF();
+    if (Screen.Width() == width() && Screen.Height() == height()
+        && Screen.Image().devicePixelRatio() == Ratio && !Screen.Image().isNull())
+        return;
+    // What shows before the game draws anything: the window's own background.
+    Screen.Reallocate(width(), height(), Ratio, palette().color(QPalette::Window));
+    NeedsOnPaint = true;
+}
+
+void TPaintBoxWidget::CanvasChanged(const QRect& Area)
+{
+    const QRect Clipped = Area & rect();
+    if (Clipped.isEmpty())
+        return;
+    Pending += Clipped;
+    if (!InPaintEvent)
+        update(Clipped);
+}
+
+void TPaintBoxWidget::Invalidate()
+{
+    NeedsOnPaint = true;
+    update();
+}
+
+void TPaintBoxWidget::RepaintPending()
+{
+    if (Pending.isEmpty() || !isVisible())
+        return;
+    repaint(Pending.boundingRect());
+}
+
+void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
+{
+    EnsureSurface();
+    if (NeedsOnPaint) {
+        NeedsOnPaint = false;
+        InPaintEvent = true;
+        if (Owner.OnPaint)
+            Owner.OnPaint(&Owner);
+        InPaintEvent = false;
+    }
+    Screen.EndPainting();
+    QPainter Painter(this);
+    Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    Painter.drawImage(QPoint(0, 0), Screen.Image());
+    // OnPaint may have redrawn more than this event covers: show the rest too.
+    const QRegion Outside = Pending - Event->region();
+    Pending = QRegion();
+    if (!Outside.isEmpty())
+        update(Outside);
+}
+
+TPaintBox::TPaintBox(TComponent* Owner)
+    : TComponent(Owner), WidgetObject(new TPaintBoxWidget(*this, nullptr)),
+      Canvas(&WidgetObject->Canvas())
+{
+    WidgetObject->resize(105, 105);
+}
+
+TPaintBox::~TPaintBox()
+{
+    delete WidgetObject;
+}
+
+int TPaintBox::Left() const { return WidgetObject->x(); }
+int TPaintBox::Top() const { return WidgetObject->y(); }
+int TPaintBox::Width() const { return WidgetObject->width(); }
+int TPaintBox::Height() const { return WidgetObject->height(); }
+
+void TPaintBox::SetBounds(int Left, int Top, int Width, int Height)
+{
+    WidgetObject->setGeometry(Left, Top, Width < 0 ? 0 : Width, Height < 0 ? 0 : Height);
+}
+
+void TPaintBox::SetAlign(TAlign Value)
+{
+    AlignValue = Value;
+    if (Value == alClient && WidgetObject->parentWidget())
+        WidgetObject->setGeometry(WidgetObject->parentWidget()->rect());
+}
+
+void TPaintBox::SetControlStyle(TControlStyle Value)
+{
+    Style = Value;
+    // An opaque control paints every pixel itself: Qt need not clear behind it.
+    WidgetObject->setAttribute(Qt::WA_OpaquePaintEvent, Value.Contains(csOpaque));
+}
+
+void TPaintBox::SetParent(TForm* Form)
+{
+    Form->AddControl(this);
+    SetAlign(AlignValue);
+}

@@ -1,0 +1,221 @@
+// Canvas operations on a Qt image. Shapes are antialiased and placed in logical pixels;
+// the image's device pixel ratio maps them onto its real pixels.
+#include "CanvasSurface.h"
+
+#include <QGuiApplication>
+#include <QPen>
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+qreal FixedBitmapRatio = 0;
+
+QPen ToQPen(const TPen& Pen)
+{
+    if (Pen.Style == psClear)
+        return QPen(Qt::NoPen);
+    QPen Result(ToQColor(Pen.Color));
+    Result.setWidth(Pen.Width < 1 ? 1 : Pen.Width);
+    Result.setJoinStyle(Qt::MiterJoin);
+    Result.setCapStyle(Qt::FlatCap);
+    return Result;
+}
+
+bool SamePen(const TPen& A, const TPen& B)
+{
+    return A.Color == B.Color && A.Width == B.Width && A.Style == B.Style;
+}
+
+bool SameBrush(const TBrush& A, const TBrush& B)
+{
+    return A.Color == B.Color && A.Style == B.Style;
+}
+
+} // namespace
+
+QColor ToQColor(TColor Color)
+{
+    return QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
+}
+
+TColor FromQColor(QColor Color)
+{
+    return RGB(Color.red(), Color.green(), Color.blue());
+}
+
+bool IdentToColor(std::string_view Name, TColor& Color)
+{
+    static constexpr std::array<std::pair<std::string_view, TColor>, 19> Names{{
+        {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen},
+        {"clOlive", clOlive}, {"clNavy", clNavy}, {"clPurple", clPurple},
+        {"clTeal", clTeal}, {"clGray", clGray}, {"clSilver", clSilver},
+        {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
+        {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
+        {"clWhite", clWhite}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
+        {"clWindowText", clWindowText},
+    }};
+    for (const auto& [Ident, Value] : Names)
+        if (Ident == Name) {
+            Color = Value;
+            return true;
+        }
+    return false;
+}
+
+qreal BitmapPixelRatio()
+{
+    if (FixedBitmapRatio > 0)
+        return FixedBitmapRatio;
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+void SetBitmapPixelRatio(qreal Ratio)
+{
+    FixedBitmapRatio = Ratio;
+}
+
+void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
+{
+    EndPainting();
+    LogicalWidth = Width < 0 ? 0 : Width;
+    LogicalHeight = Height < 0 ? 0 : Height;
+    if (LogicalWidth == 0 || LogicalHeight == 0) {
+        Pixels = QImage();
+        return;
+    }
+    Pixels = QImage(static_cast<int>(std::ceil(LogicalWidth * Ratio)),
+                    static_cast<int>(std::ceil(LogicalHeight * Ratio)),
+                    QImage::Format_RGB32);
+    Pixels.setDevicePixelRatio(Ratio);
+    Pixels.fill(Fill);
+}
+
+QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush)
+{
+    if (Pixels.isNull())
+        return nullptr;
+    if (!Painter) {
+        Painter = std::make_unique<QPainter>(&Pixels);
+        Painter->setRenderHint(QPainter::Antialiasing);
+        PenApplied = BrushApplied = false;
+    }
+    if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
+        Painter->setPen(ToQPen(*Pen));
+        AppliedPen = *Pen;
+        PenApplied = true;
+    }
+    if (Brush && !(BrushApplied && SameBrush(*Brush, AppliedBrush))) {
+        if (Brush->Style == bsClear)
+            Painter->setBrush(Qt::NoBrush);
+        else
+            Painter->setBrush(ToQColor(Brush->Color));
+        AppliedBrush = *Brush;
+        BrushApplied = true;
+    }
+    return Painter.get();
+}
+
+void TCanvasSurface::EndPainting()
+{
+    Painter.reset();
+}
+
+TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    QPainter* Painter = Surface.PainterFor(nullptr, nullptr);
+    if (!Painter || Brush->Style == bsClear)
+        return;
+    const QRect Area(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+    Painter->fillRect(Area, ToQColor(Brush->Color));
+    if (Surface.Changed)
+        Surface.Changed(Area);
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    QPainter* Painter = Surface.PainterFor(Pen, Brush);
+    if (!Painter)
+        return;
+    // The pen is centred on the edge of the box's inscribed ellipse.
+    Painter->drawEllipse(QRectF(X1, Y1, X2 - X1, Y2 - Y1));
+    if (Surface.Changed) {
+        const int Margin = Pen->Width / 2 + 1;
+        Surface.Changed(QRect(X1, Y1, X2 - X1, Y2 - Y1).adjusted(-Margin, -Margin, Margin, Margin));
+    }
+}
+
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    QPainter* Painter = Surface.PainterFor(Pen, nullptr);
+    if (!Painter || Points.size() < 2)
+        return;
+    QPolygonF Line;
+    Line.reserve(static_cast<qsizetype>(Points.size()));
+    for (const TPoint& Point : Points)
+        Line << QPointF(Point.X, Point.Y);
+    Painter->drawPolyline(Line);
+    if (Surface.Changed) {
+        const int Margin = Pen->Width / 2 + 1;
+        Surface.Changed(Line.boundingRect().toAlignedRect().adjusted(-Margin, -Margin, Margin, Margin));
+    }
+}
+
+void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+{
+    if (!Graphic)
+        return;
+    TCanvasSurface& Source = Graphic->Surface();
+    if (Source.Image().isNull())
+        return;
+    QPainter* Painter = Surface.PainterFor(nullptr, nullptr);
+    if (!Painter)
+        return;
+    // A straight copy: the bitmap replaces what was there, pixel for pixel when the
+    // two pixel ratios agree.
+    Painter->setCompositionMode(QPainter::CompositionMode_Source);
+    Painter->drawImage(QPointF(X, Y), Source.Image());
+    Painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (Surface.Changed)
+        Surface.Changed(QRect(X, Y, Source.Width(), Source.Height()));
+}
+
+TColor TCanvas::Pixel(int X, int Y)
+{
+    Surface.EndPainting();
+    const QImage& Image = Surface.Image();
+    const qreal Ratio = Image.devicePixelRatio();
+    const int RealX = static_cast<int>((X + 0.5) * Ratio);
+    const int RealY = static_cast<int>((Y + 0.5) * Ratio);
+    if (!Image.valid(RealX, RealY))
+        return clWhite;
+    return FromQColor(Image.pixelColor(RealX, RealY));
+}
+
+TBitmap::TBitmap()
+    : SurfaceState(std::make_unique<TCanvasSurface>()),
+      CanvasObject(std::make_unique<TCanvas>(*SurfaceState)),
+      Canvas(CanvasObject.get())
+{
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return SurfaceState->Width(); }
+int TBitmap::Height() const { return SurfaceState->Height(); }
+
+void TBitmap::SetWidth(int Value)
+{
+    SurfaceState->Reallocate(Value, SurfaceState->Height(), BitmapPixelRatio(), Qt::white);
+}
+
+void TBitmap::SetHeight(int Value)
+{
+    SurfaceState->Reallocate(SurfaceState->Width(), Value, BitmapPixelRatio(), Qt::white);
+}

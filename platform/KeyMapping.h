@@ -1,0 +1,15 @@
+// Between Qt's key events and virtual-key codes. Internal to the platform and its tests.
+#pragma once
+
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include "Menus.h"
+#include "VirtualKeys.h"
+
+// The virtual-key code of a key press. Keys without one come as VK_NONAME, so no key is
+// ever taken for another.
+WORD VirtualKeyFromQt(const QKeyEvent& Event);
+TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers);
+// An empty sequence for a code that names no key.
+QKeySequence KeySequenceFromShortCut(TShortCut Code);

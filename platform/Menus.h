@@ -1,0 +1,58 @@
+// The main menu and its items. A shortcut is the framework's integer code: a virtual-key
+// code in the low byte plus scShift, scCtrl and scAlt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+
+using TShortCut = WORD;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+
+TShortCut ShortCut(WORD Key, TShiftState Shift);
+
+class QAction;
+class QMenu;
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* Owner);
+    ~TMenuItem() override;
+
+    // "&" marks the mnemonic letter; "-" makes the item a separator line.
+    const std::string& Caption() const { return CaptionText; }
+    void SetCaption(const std::string& Value);
+    TShortCut ShortCut() const { return ShortCutValue; }
+    void SetShortCut(TShortCut Value);
+    TNotifyEvent OnClick;
+
+    void Add(TMenuItem* Item);
+    int Count() const { return static_cast<int>(Children.size()); }
+    TMenuItem* Items(int Index) const { return Children.at(static_cast<std::size_t>(Index)); }
+    bool IsLine() const { return CaptionText == "-"; }
+
+    // Runs OnClick, as choosing the item does.
+    void Click();
+    QAction* Action() const { return ActionObject; }
+
+private:
+    std::string CaptionText;
+    TShortCut ShortCutValue = 0;
+    std::vector<TMenuItem*> Children;
+    QAction* ActionObject;
+};
+
+class TMainMenu : public TComponent {
+public:
+    explicit TMainMenu(TComponent* Owner);
+
+    void Add(TMenuItem* Item) { TopItems.push_back(Item); }
+    int Count() const { return static_cast<int>(TopItems.size()); }
+    TMenuItem* Items(int Index) const { return TopItems.at(static_cast<std::size_t>(Index)); }
+
+private:
+    std::vector<TMenuItem*> TopItems;
+};

@@ -1,0 +1,55 @@
+// A plain-text QMessageBox run in its own event loop, so it behaves as an ownerless box:
+// the game window stays usable while it is open.
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cstdio>
+
+namespace {
+
+QString PlainLines(const char* Text)
+{
+    QString Result;
+    const QString Source = QString::fromLatin1(Text ? Text : "");
+    for (qsizetype Index = 0; Index < Source.size(); ++Index) {
+        const QChar Character = Source.at(Index);
+        if (Character == u'\n' || Character == u'\r') {
+            // A pair of different break characters is one break.
+            const qsizetype Next = Index + 1;
+            if (Next < Source.size() && (Source.at(Next) == u'\n' || Source.at(Next) == u'\r')
+                && Source.at(Next) != Character)
+                ++Index;
+            Result += u'\n';
+        } else {
+            Result += Character;
+        }
+    }
+    return Result;
+}
+
+} // namespace
+
+int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned /*Type*/)
+{
+    if (!qApp) {
+        std::fprintf(stderr, "%s\n%s\n", Caption ? Caption : "", Text ? Text : "");
+        return IDOK;
+    }
+    QPointer<QMessageBox> Box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(Caption ? Caption : ""),
+                                                PlainLines(Text), QMessageBox::Ok);
+    Box->setTextFormat(Qt::PlainText);
+    Box->setWindowModality(Qt::NonModal);
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    QEventLoop Loop;
+    QObject::connect(Box, &QDialog::finished, &Loop, &QEventLoop::quit);
+    QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);
+    Box->show();
+    Loop.exec();
+    // Leaving early (the application is ending) must not leave the box behind.
+    delete Box.data();
+    return IDOK;
+}
