@@ -13,7 +13,8 @@ add_library(glintorb_platform STATIC
   platform/KeyMapping.cpp
   platform/Menus.cpp
   platform/MessageBox.cpp
-  platform/Resources.cpp)
+  platform/Resources.cpp
+  platform/Trace.cpp)
 target_include_directories(glintorb_platform PUBLIC platform)
 target_link_libraries(glintorb_platform PUBLIC glintorb_system glintorb_form_resource Qt6::Widgets)
 

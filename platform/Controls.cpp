@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "Forms.h"
+#include "Trace.h"
 #include "Widgets.h"
 
 TPaintBoxWidget::TPaintBoxWidget(TPaintBox& Owner, QWidget* Parent)
@@ -69,6 +70,7 @@ void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
     Pending = QRegion();
     if (!Outside.isEmpty())
         update(Outside);
+    TraceEvent(TTraceEvent::FirstPaint);
 }
 
 TPaintBox::TPaintBox(TComponent* Owner)

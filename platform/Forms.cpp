@@ -7,15 +7,18 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "KeyMapping.h"
 #include "Resources.h"
+#include "Trace.h"
 #include "Widgets.h"
 
 namespace {
@@ -167,6 +170,7 @@ void TForm::Update()
 {
     for (TPaintBox* Control : ControlList)
         Control->Widget()->RepaintPending();
+    TraceEvent(TTraceEvent::WindowUpdate);
 }
 
 void TForm::Close()
@@ -176,6 +180,15 @@ void TForm::Close()
 
 void TForm::Show()
 {
+    // The stored position suits a large screen at 96 dpi; on a small or scaled screen it
+    // could put the window out of sight, so keep it where it can be seen.
+    if (const QScreen* Screen = WindowObject->screen()) {
+        const QRect Available = Screen->availableGeometry();
+        const QSize Size = WindowObject->sizeHint();
+        const int X = std::clamp(WindowObject->x(), Available.left(), std::max(Available.left(), Available.right() - Size.width()));
+        const int Y = std::clamp(WindowObject->y(), Available.top(), std::max(Available.top(), Available.bottom() - Size.height()));
+        WindowObject->move(X, Y);
+    }
     WindowObject->show();
     if (QWindow* Handle = WindowObject->windowHandle())
         Handle->installEventFilter(WindowObject);
