@@ -1,9 +1,6 @@
 # The window: our platform layer over Qt 6 Widgets, the main form and the game itself.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-add_library(glintorb_form_resource STATIC platform/FormResource.cpp)
-target_include_directories(glintorb_form_resource PUBLIC platform)
-
 add_library(glintorb_platform STATIC
   platform/Classes.cpp
   platform/Controls.cpp
