@@ -60,9 +60,12 @@ bool IsKeyword(std::string_view Word)
 
 std::string Quoted(std::string_view Text)
 {
-    if (Text.size() > QuotedTextLength)
-        return "'" + std::string(Text.substr(0, QuotedTextLength)) + "...'";
-    return "'" + std::string(Text) + "'";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "'" + string.
+    const bool Cut = Text.size() > QuotedTextLength;
+    std::string Result(1, '\'');
+    Result.append(Cut ? Text.substr(0, QuotedTextLength) : Text);
+    Result.append(Cut ? "...'" : "'");
+    return Result;
 }
 
 std::string ByteName(char C)
