@@ -9,6 +9,11 @@ TComponent::TComponent(TComponent* Owner) : OwnerComponent(Owner)
 
 TComponent::~TComponent()
 {
+    DestroyComponents();
+}
+
+void TComponent::DestroyComponents()
+{
     // Later components may refer to earlier ones (a menu item to its menu): free newest first.
     while (!Owned.empty()) {
         std::unique_ptr<TComponent> Last = std::move(Owned.back());

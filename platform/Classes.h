@@ -69,6 +69,11 @@ public:
     std::string Name;
     TComponent* Owner() const { return OwnerComponent; }
 
+protected:
+    // Frees the owned components, newest first; an owner whose own parts they use (a
+    // form's window holds its controls) calls this before taking those parts down.
+    void DestroyComponents();
+
 private:
     TComponent* OwnerComponent;
     std::vector<std::unique_ptr<TComponent>> Owned;

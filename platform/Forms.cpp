@@ -118,6 +118,8 @@ TForm::TForm(TComponent* Owner) : TComponent(Owner), Font(&FontValue), WindowObj
 
 TForm::~TForm()
 {
+    // The controls' widgets live inside the window: free the controls first.
+    DestroyComponents();
     delete WindowObject;
 }
 
@@ -258,6 +260,11 @@ TApplication::TApplication() : Qt(std::make_unique<TQtState>()) {}
 TApplication::~TApplication()
 {
     DestroyForms();
+    // Run() ends Qt in good order. A program that never ran the loop (a test) gets here
+    // during exit, after Qt's own statics are gone, when deleting QApplication would crash:
+    // leave it to the end of the process, still referenced.
+    [[maybe_unused]] static QApplication* LeftAtExit = nullptr;
+    LeftAtExit = Qt->App.release();
 }
 
 void TApplication::Initialize()
