@@ -1,0 +1,203 @@
+// The window as its shipped form resource builds it, and resources that must be refused
+// with a message that names the fault.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FormResource.h"
+#include "Resources.h"
+#include "Widgets.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+using ShippedFormResource = ShownFormTest;
+
+TEST_F(ShippedFormResource, BuildsTheMenuWithItsCaptionsAndShortcuts)
+{
+    ASSERT_NE(Form->MainMenu, nullptr);
+    for (TMenuItem* Item : {Form->MIGame, Form->MINew, Form->N1, Form->MIExit, Form->MIHelp, Form->MIInfo,
+                            Form->MIInstructions})
+        ASSERT_NE(Item, nullptr);
+    EXPECT_EQ(Form->MIGame->Caption(), "&Game");
+    EXPECT_EQ(Form->MINew->Caption(), "&New");
+    EXPECT_TRUE(Form->N1->IsLine());
+    EXPECT_EQ(Form->MIExit->Caption(), "E&xit");
+    EXPECT_EQ(Form->MIHelp->Caption(), "Help");
+    EXPECT_EQ(Form->MIInfo->Caption(), "Info");
+    EXPECT_EQ(Form->MIInstructions->Caption(), "Instructions");
+    EXPECT_EQ(Form->MINew->ShortCut(), 16462);
+    EXPECT_EQ(Form->MIExit->ShortCut(), 16472);
+    EXPECT_EQ(Form->MINew->Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(Form->MIExit->Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    // The menu bar the player sees: Game (New, a line, Exit) and Help (Info, Instructions).
+    const QList<QAction*> Menus = Form->Window()->MenuBar()->actions();
+    ASSERT_EQ(Menus.size(), 2);
+    EXPECT_EQ(Menus[0]->text(), "&Game");
+    EXPECT_EQ(Menus[1]->text(), "Help");
+    ASSERT_NE(Menus[0]->menu(), nullptr);
+    ASSERT_NE(Menus[1]->menu(), nullptr);
+    EXPECT_EQ(Menus[0]->menu()->actions(),
+              (QList<QAction*>{Form->MINew->Action(), Form->N1->Action(), Form->MIExit->Action()}));
+    EXPECT_TRUE(Form->N1->Action()->isSeparator());
+    EXPECT_EQ(Menus[1]->menu()->actions(), (QList<QAction*>{Form->MIInfo->Action(), Form->MIInstructions->Action()}));
+}
+
+TEST_F(ShippedFormResource, MakesAFixedWindowWhoseClientAreaIsTheBoard)
+{
+    ASSERT_NE(Form->GlintorbBox, nullptr);
+    EXPECT_EQ(Form->Caption(), "Glintorb");
+    EXPECT_EQ(Form->BorderStyle(), TFormBorderStyle::bsToolWindow);
+    EXPECT_EQ(Form->ClientWidth(), 156);
+    EXPECT_EQ(Form->ClientHeight(), 155);
+    EXPECT_EQ(Form->Window()->ClientArea()->size(), QSize(156, 155));
+    EXPECT_EQ(Form->GlintorbBox->Align(), alClient);
+    EXPECT_EQ(QRect(Form->GlintorbBox->Left(), Form->GlintorbBox->Top(), Form->GlintorbBox->Width(),
+                    Form->GlintorbBox->Height()),
+              QRect(0, 0, 156, 155));
+    EXPECT_EQ(Rgb(Form->Color()), Rgb(clBtnFace));
+    // FormCreate ran: the board paints every pixel itself.
+    EXPECT_TRUE(Form->GlintorbBox->ControlStyle().Contains(csOpaque));
+    EXPECT_FALSE(Form->Started);
+
+    TFormWindow* Window = Form->Window();
+    EXPECT_EQ(Window->minimumSize(), Window->maximumSize()) << "the window can be resized";
+    Window->resize(Window->width() + 100, Window->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->ClientArea()->size(), QSize(156, 155));
+}
+
+TEST(ShippedFormResourcePosition, PlacesTheWindowWhereItWasDesigned)
+{
+    TestForm* Form = nullptr;
+    Application->CreateForm(Form);
+    ASSERT_NE(Form, nullptr);
+    EXPECT_EQ(Form->Left(), 569);
+    EXPECT_EQ(Form->Top(), 304);
+    Application->DestroyForms();
+}
+
+struct BrokenCase {
+    const char* Name;
+    std::string Find; // in the shipped text, exactly once
+    std::string Replace;
+    std::string LineOf; // the message names the line this text is on in the broken text
+    std::string Message;
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const BrokenCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+int LineOf(const std::string& Text, const std::string& What)
+{
+    const auto At = Text.find(What);
+    return At == std::string::npos ? 0 : 1 + static_cast<int>(std::count(Text.begin(), Text.begin() + At, '\n'));
+}
+
+class BrokenFormResource : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    void SetUp() override
+    {
+        const std::optional<std::string_view> Shipped = FindResourceData("TFmGlintorb");
+        ASSERT_TRUE(Shipped.has_value()) << "no form resource is built in";
+        Original = *Shipped;
+        Broken = std::string(Original);
+        const BrokenCase& Case = GetParam();
+        const auto At = Broken.find(Case.Find);
+        ASSERT_NE(At, std::string::npos) << Case.Find;
+        ASSERT_EQ(Broken.find(Case.Find, At + 1), std::string::npos) << Case.Find << " is not unique";
+        Broken.replace(At, Case.Find.size(), Case.Replace);
+        RegisterResource("TFmGlintorb", Broken);
+    }
+
+    void TearDown() override
+    {
+        if (!Original.empty())
+            RegisterResource("TFmGlintorb", Original);
+    }
+
+    std::string Expected() const
+    {
+        const BrokenCase& Case = GetParam();
+        return "line " + std::to_string(LineOf(Broken, Case.LineOf)) + ": " + Case.Message;
+    }
+
+    std::string_view Original;
+    std::string Broken; // registered by reference: it must outlive the test
+};
+
+TEST_P(BrokenFormResource, IsRefusedWithAMessageNamingTheFault)
+{
+    auto Form = std::make_unique<TestForm>(nullptr);
+    try {
+        Form->CreateFromResource();
+        ADD_FAILURE() << "the window was built";
+    } catch (const EResourceError& Error) {
+        EXPECT_EQ(std::string(Error.what()), Expected());
+    }
+}
+
+std::string Literally(const std::string& Text)
+{
+    std::string Pattern;
+    for (const char Character : Text) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(Character) != std::string_view::npos)
+            Pattern += '\\';
+        Pattern += Character;
+    }
+    return Pattern;
+}
+
+// A failed start ends the application for good, so it runs in a child process.
+void StartWithTheBrokenResource()
+{
+    TestForm* Form = nullptr;
+    Application->CreateForm(Form);
+    std::fprintf(stderr, "\nform %s, terminated %d, exit code %d\n", Form ? "made" : "none",
+                 Application->IsTerminated(), Application->ExitCode());
+    std::_Exit(0);
+}
+
+TEST_P(BrokenFormResource, EndsTheApplicationAtStartUpWithAFailureAndTheMessage)
+{
+    EXPECT_EXIT(StartWithTheBrokenResource(), ::testing::ExitedWithCode(0),
+                Literally("glintorb: the window cannot be built from its form resource: " + Expected()) +
+                    "\n+form none, terminated 1, exit code 1");
+}
+
+const std::string N1Block = "      object N1: TMenuItem\n        Caption = '-'\n      end\n";
+
+const BrokenCase BrokenCases[] = {
+    {"UnknownClass", "GlintorbBox: TPaintBox", "GlintorbBox: TImage", "GlintorbBox: TImage",
+     "unknown class TImage of component GlintorbBox"},
+    {"UnknownProperty", "ClientHeight = 155", "ClientHight = 155", "ClientHight",
+     "unknown property ClientHight of FmGlintorb (TFmGlintorb)"},
+    {"WrongValueType", "ShortCut = 16462", "ShortCut = 'Ctrl+N'", "'Ctrl+N'",
+     "property ShortCut wants a number, not a string"},
+    {"UnknownValue", "bsToolWindow", "bsToolWin", "bsToolWin", "unknown value 'bsToolWin' for BorderStyle"},
+    {"UnknownHandler", "OnClick = MINewClick", "OnClick = MIStartClick", "MIStartClick",
+     "unknown handler 'MIStartClick' for OnClick"},
+    {"HandlerOfTheWrongKind", "OnKeyDown = FormKeyDown", "OnKeyDown = FormCreate", "OnKeyDown",
+     "handler 'FormCreate' does not fit OnKeyDown"},
+    {"MissingComponent", N1Block, "", "object FmGlintorb", "the form's component N1 is missing from the resource"},
+    {"AnotherFormsResource", "FmGlintorb: TFmGlintorb", "FmOther: TFmOther", "FmOther",
+     "the resource describes a TFmOther, not a TFmGlintorb"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenFormResource, ::testing::ValuesIn(BrokenCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
