@@ -283,7 +283,7 @@ void TApplication::Initialize()
     qInstallMessageHandler(QtDefaultMessageHandler);
     QCoreApplication::setApplicationName("glintorb");
     QGuiApplication::setApplicationDisplayName("Glintorb");
-    QGuiApplication::setDesktopFileName("glintorb");
+    QGuiApplication::setDesktopFileName("io.github.glintorb.glintorb");
     // The application quits when its main form closes, not when its last window does:
     // an open message box must not keep it alive, nor closing one end it.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -1,0 +1,128 @@
+# Install rules and the Debian package: the game, its desktop entry, icons, AppStream
+# metadata, manual page and the Debian documentation files.
+include(GNUInstallDirs)
+
+# The desktop entry, the icon and the AppStream component share this id; the program's
+# desktop file name must stay the same, or the window and its launcher drift apart.
+set(GLINTORB_APP_ID io.github.glintorb.glintorb)
+set(GLINTORB_PACKAGE_NAME glintorb)
+# Debian keeps games out of bin/: /usr/games for the package, /usr/local/games by hand.
+set(GLINTORB_INSTALL_GAMESDIR games CACHE STRING
+    "Where the game's executable goes, relative to the installation prefix")
+# AppStream takes screenshots only by a web address, so there is none until one is given.
+set(GLINTORB_SCREENSHOT_URL "" CACHE STRING
+    "Web address of a screenshot for the AppStream metadata; empty for none")
+
+# Directories the installation makes are not group-writable even under a umask of 002
+# (a stricter umask still narrows them: the package script builds under 022).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(GLINTORB_DATA_SOURCE ${PROJECT_SOURCE_DIR}/data)
+set(GLINTORB_DATA_BUILD ${PROJECT_BINARY_DIR}/data)
+set(GLINTORB_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${GLINTORB_PACKAGE_NAME})
+
+find_program(GLINTORB_RSVG_CONVERT rsvg-convert)
+if(NOT GLINTORB_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert renders the game's icons: install the Debian package librsvg2-bin")
+endif()
+find_program(GLINTORB_GZIP gzip REQUIRED)
+
+# The PNG icons at the hicolor sizes, rendered from the one drawing.
+set(GLINTORB_ICON_SVG ${GLINTORB_DATA_SOURCE}/icons/glintorb.svg)
+set(GLINTORB_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(GLINTORB_DATA_OUTPUTS)
+foreach(Size IN LISTS GLINTORB_ICON_SIZES)
+  set(Png ${GLINTORB_DATA_BUILD}/icons/${Size}x${Size}/${GLINTORB_APP_ID}.png)
+  add_custom_command(
+    OUTPUT ${Png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_DATA_BUILD}/icons/${Size}x${Size}
+    COMMAND ${GLINTORB_RSVG_CONVERT} --width ${Size} --height ${Size} --keep-aspect-ratio
+            --output ${Png} ${GLINTORB_ICON_SVG}
+    DEPENDS ${GLINTORB_ICON_SVG}
+    COMMENT "Rendering the ${Size}x${Size} icon"
+    VERBATIM)
+  list(APPEND GLINTORB_DATA_OUTPUTS ${Png})
+  install(FILES ${Png} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${Size}x${Size}/apps)
+endforeach()
+
+# Debian wants manual pages and changelogs compressed at the highest level, with no time stamp
+# in the header, so that rebuilding gives the same bytes.
+configure_file(${GLINTORB_DATA_SOURCE}/glintorb.6.in ${GLINTORB_DATA_BUILD}/glintorb.6 @ONLY)
+add_custom_command(
+  OUTPUT ${GLINTORB_DATA_BUILD}/glintorb.6.gz
+  COMMAND ${GLINTORB_GZIP} -9 -n -f -k ${GLINTORB_DATA_BUILD}/glintorb.6
+  DEPENDS ${GLINTORB_DATA_BUILD}/glintorb.6
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${GLINTORB_DATA_BUILD}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${GLINTORB_DATA_SOURCE}/changelog ${GLINTORB_DATA_BUILD}/changelog
+  COMMAND ${GLINTORB_GZIP} -9 -n -f ${GLINTORB_DATA_BUILD}/changelog
+  DEPENDS ${GLINTORB_DATA_SOURCE}/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+list(APPEND GLINTORB_DATA_OUTPUTS ${GLINTORB_DATA_BUILD}/glintorb.6.gz ${GLINTORB_DATA_BUILD}/changelog.gz)
+add_custom_target(glintorb_data ALL DEPENDS ${GLINTORB_DATA_OUTPUTS})
+
+if(GLINTORB_SCREENSHOT_URL)
+  set(GLINTORB_METAINFO_SCREENSHOTS "
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>The board after a new game</caption>
+      <image>${GLINTORB_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>")
+else()
+  set(GLINTORB_METAINFO_SCREENSHOTS "")
+endif()
+configure_file(${GLINTORB_DATA_SOURCE}/${GLINTORB_APP_ID}.metainfo.xml.in
+               ${GLINTORB_DATA_BUILD}/${GLINTORB_APP_ID}.metainfo.xml @ONLY)
+
+install(TARGETS glintorb RUNTIME DESTINATION ${GLINTORB_INSTALL_GAMESDIR})
+# A stripped install (as CPack makes) also drops the compiler's notes, as Debian's own strip does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${GLINTORB_INSTALL_GAMESDIR}/glintorb\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+install(FILES ${GLINTORB_DATA_SOURCE}/${GLINTORB_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${GLINTORB_DATA_BUILD}/${GLINTORB_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${GLINTORB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
+        RENAME ${GLINTORB_APP_ID}.svg)
+install(FILES ${GLINTORB_DATA_BUILD}/glintorb.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${GLINTORB_DATA_SOURCE}/copyright ${GLINTORB_DATA_BUILD}/changelog.gz
+        DESTINATION ${GLINTORB_DOCDIR})
+
+# The Debian package; its generator installs under /usr on its own. Setting that prefix here
+# would put the source archive under usr/ too.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${GLINTORB_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Glintorb developers")
+set(CPACK_PACKAGE_CONTACT "Glintorb developers <dev@glintorb.invalid>")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Sixty-three coloured bubbles sit in a board of nine rows of seven, packed
+like a honeycomb, and a triangular cursor always covers three of them that
+touch each other. Turn those three around the triangle with the keyboard:
+whenever three or more bubbles of one colour stand in a straight line, across
+the board or along either diagonal, they vanish, the bubbles above fall and
+new ones drop in at the top, until the board is still again.
+
+There is no score, no clock and no end of the game.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# A source archive of the work tree must not carry its build trees or its history.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+include(CPack)
