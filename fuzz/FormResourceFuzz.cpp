@@ -19,15 +19,6 @@ void Check(bool Holds)
         __builtin_trap();
 }
 
-std::string Lower(std::string_view Text)
-{
-    std::string Result(Text);
-    for (char& C : Result)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Result;
-}
-
 bool IsIdentifier(std::string_view Text)
 {
     if (Text.empty() || Text.size() > MaxIdentifierLength)
@@ -82,13 +73,13 @@ void CheckObject(const TResourceObject& Object, int Depth, int ParentLine,
 {
     Check(Depth <= MaxNestingDepth);
     Check(IsIdentifier(Object.Name) && IsIdentifier(Object.ClassName));
-    Check(ComponentNames.insert(Lower(Object.Name)).second);
+    Check(ComponentNames.insert(AsciiLower(Object.Name)).second);
     Check(Object.Line >= ParentLine); // objects may share a line
     std::unordered_set<std::string> PropertyNames;
     int LastLine = Object.Line;
     for (const TResourceProperty& Property : Object.Properties) {
         Check(IsDottedName(Property.Name));
-        Check(PropertyNames.insert(Lower(Property.Name)).second);
+        Check(PropertyNames.insert(AsciiLower(Property.Name)).second);
         Check(Property.Line >= LastLine);
         LastLine = Property.Line;
         CheckValue(Property.Value);

@@ -3,7 +3,6 @@
 // the resource names and the form does not know stops the build with a message that
 // names it.
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -14,18 +13,6 @@
 #include "Resources.h"
 
 namespace {
-
-std::string Lower(std::string Text)
-{
-    std::transform(Text.begin(), Text.end(), Text.begin(),
-                   [](unsigned char Character) { return static_cast<char>(std::tolower(Character)); });
-    return Text;
-}
-
-bool SameName(const std::string& A, const std::string& B)
-{
-    return Lower(A) == Lower(B);
-}
 
 const char* KindName(TResourceValue::TKind Kind)
 {
@@ -157,7 +144,7 @@ TKeyEvent TFormBuilder::KeyHandler(const TResourceProperty& Property) const
 void TFormBuilder::Apply(const TTarget& Target, const TSetterTable& Setters)
 {
     for (const TResourceProperty& Property : Target.Object.Properties) {
-        const auto Found = Setters.find(Lower(Property.Name));
+        const auto Found = Setters.find(AsciiLower(Property.Name));
         if (Found == Setters.end())
             Fail(Property.Line, "unknown property " + Property.Name + " of " + Target.Describe());
         Found->second(Property);
@@ -167,7 +154,7 @@ void TFormBuilder::Apply(const TTarget& Target, const TSetterTable& Setters)
 void TFormBuilder::Register(const TResourceObject& Object, TComponent* Made)
 {
     Made->Name = Object.Name;
-    this->Made[Lower(Object.Name)] = Made;
+    this->Made[AsciiLower(Object.Name)] = Made;
     for (const auto& [Name, Setter] : Published.Components)
         if (SameName(Name, Object.Name)) {
             if (!Setter(Made))
@@ -297,7 +284,7 @@ void TFormBuilder::Build(const TResourceObject& Root)
         {"menu", [&](const TResourceProperty& P) {
              Expect(P, TResourceValue::TKind::Identifier);
              Fixups.push_back([this, P] {
-                 const auto Found = Made.find(Lower(P.Value.Text));
+                 const auto Found = Made.find(AsciiLower(P.Value.Text));
                  auto* Menu = Found == Made.end() ? nullptr : dynamic_cast<TMainMenu*>(Found->second);
                  if (!Menu)
                      Fail(P.Line, "Menu names '" + P.Value.Text + "', which is no TMainMenu of this form");

@@ -38,18 +38,9 @@ int HexDigit(char C)
     return -1;
 }
 
-std::string Lower(std::string_view Text)
-{
-    std::string Result(Text);
-    for (char& C : Result)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return Result;
-}
-
 bool SameWord(std::string_view Word, std::string_view Keyword)
 {
-    return Word.size() == Keyword.size() && Lower(Word) == Keyword;
+    return Word.size() == Keyword.size() && AsciiLower(Word) == Keyword;
 }
 
 bool IsKeyword(std::string_view Word)
@@ -158,7 +149,7 @@ private:
         if (SameWord(Word, "end"))
             Fail(Line, "'end' without an object");
         if (SameWord(Word, "inherited") || SameWord(Word, "inline"))
-            Fail(Line, "'" + Lower(Word) + "' objects are not supported, only 'object'");
+            Fail(Line, "'" + AsciiLower(Word) + "' objects are not supported, only 'object'");
     }
 
     // Expects the current byte to start an identifier.
@@ -212,7 +203,7 @@ private:
         TResourceObject Object;
         Object.Line = ObjectLine;
         Object.Name = ReadPlainName("an object name", "'object'");
-        if (!FComponentNames.insert(Lower(Object.Name)).second)
+        if (!FComponentNames.insert(AsciiLower(Object.Name)).second)
             Fail(ObjectLine, "duplicate component name " + Quoted(Object.Name));
         SkipBlanks();
         if (Peek() != ':')
@@ -247,7 +238,7 @@ private:
             if (!Object.Children.empty())
                 Fail(WordLine, "property " + Quoted(Property.Name) + " after the child objects of "
                                    + Quoted(Object.Name));
-            if (!PropertyNames.insert(Lower(Property.Name)).second)
+            if (!PropertyNames.insert(AsciiLower(Property.Name)).second)
                 Fail(WordLine, "property " + Quoted(Property.Name) + " given twice on "
                                    + Quoted(Object.Name));
             SkipBlanks();
@@ -462,6 +453,20 @@ private:
 };
 
 } // namespace
+
+std::string AsciiLower(std::string_view Text)
+{
+    std::string Result(Text);
+    for (char& C : Result)
+        if (C >= 'A' && C <= 'Z')
+            C = static_cast<char>(C - 'A' + 'a');
+    return Result;
+}
+
+bool SameName(std::string_view A, std::string_view B)
+{
+    return A.size() == B.size() && AsciiLower(A) == AsciiLower(B);
+}
 
 TResourceObject ReadFormResource(std::string_view Text)
 {

@@ -54,6 +54,10 @@ private:
     int FLine;
 };
 
+// Names in a form resource compare without regard to ASCII case.
+std::string AsciiLower(std::string_view Text);
+bool SameName(std::string_view A, std::string_view B);
+
 // Reads the whole text, which must hold exactly one root object. Keywords are matched
 // without regard to case, and so are the component names and property names that must
 // be unique. Throws EResourceError naming the offending thing and its line.

@@ -52,6 +52,19 @@ void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, co
     std::_Exit(1);
 }
 
+// The bar and its menus alike: a leaf becomes an action, an item with items a submenu.
+template <class TContainer>
+void AddMenuItem(TContainer* Container, TMenuItem* Item)
+{
+    if (Item->Count() == 0) {
+        Container->addAction(Item->Action());
+        return;
+    }
+    QMenu* Submenu = Container->addMenu(QString::fromStdString(Item->Caption()));
+    for (int Index = 0; Index < Item->Count(); ++Index)
+        AddMenuItem(Submenu, Item->Items(Index));
+}
+
 } // namespace
 
 TApplication* Application = &TheApplication;
@@ -233,25 +246,8 @@ void TForm::BuildMenuBar()
         return;
     }
     // Menus are built once, after loading, when every item and caption is known.
-    std::function<void(QMenu*, TMenuItem*)> AddItem = [&AddItem](QMenu* Menu, TMenuItem* Item) {
-        if (Item->Count() == 0) {
-            Menu->addAction(Item->Action());
-            return;
-        }
-        QMenu* Sub = Menu->addMenu(QString::fromStdString(Item->Caption()));
-        for (int Index = 0; Index < Item->Count(); ++Index)
-            AddItem(Sub, Item->Items(Index));
-    };
-    for (int Index = 0; Index < MainMenuComponent->Count(); ++Index) {
-        TMenuItem* Item = MainMenuComponent->Items(Index);
-        if (Item->Count() == 0) {
-            Bar->addAction(Item->Action());
-            continue;
-        }
-        QMenu* Menu = Bar->addMenu(QString::fromStdString(Item->Caption()));
-        for (int Child = 0; Child < Item->Count(); ++Child)
-            AddItem(Menu, Item->Items(Child));
-    }
+    for (int Index = 0; Index < MainMenuComponent->Count(); ++Index)
+        AddMenuItem(Bar, MainMenuComponent->Items(Index));
     Bar->show();
 }
 
