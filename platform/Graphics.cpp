@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,58 @@ bool SamePen(const TPen& A, const TPen& B)
 bool SameBrush(const TBrush& A, const TBrush& B)
 {
     return A.Color == B.Color && A.Style == B.Style;
+}
+
+// Antialiased outlined ellipses cost tens of microseconds each to rasterise, and a board
+// is 63 of the same few. Each distinct one is rendered once into a small transparent
+// image, and drawn again as a copy wherever it lands on whole real pixels: the same
+// pixels, at a fraction of the cost.
+struct TEllipseSprite {
+    int Width;
+    int Height;
+    TPen Pen;
+    TBrush Brush;
+    qreal Ratio;
+    QImage Image;
+};
+
+int SpriteMargin(const TPen& Pen)
+{
+    return Pen.Width / 2 + 2;
+}
+
+const QImage& EllipseSprite(int Width, int Height, const TPen& Pen, const TBrush& Brush, qreal Ratio)
+{
+    static std::vector<TEllipseSprite> Sprites;
+    for (const TEllipseSprite& Sprite : Sprites)
+        if (Sprite.Width == Width && Sprite.Height == Height && SamePen(Sprite.Pen, Pen)
+            && SameBrush(Sprite.Brush, Brush) && Sprite.Ratio == Ratio)
+            return Sprite.Image;
+    constexpr std::size_t MostSprites = 64; // plenty for a board; a bound for anything else
+    if (Sprites.size() >= MostSprites)
+        Sprites.clear();
+    const int Margin = SpriteMargin(Pen);
+    QImage Image(static_cast<int>(std::ceil((Width + 2 * Margin) * Ratio)),
+                 static_cast<int>(std::ceil((Height + 2 * Margin) * Ratio)), QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(Ratio);
+    Image.fill(Qt::transparent);
+    {
+        QPainter Painter(&Image);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.setPen(ToQPen(Pen));
+        Painter.setBrush(Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
+        Painter.drawEllipse(QRectF(Margin, Margin, Width, Height));
+    }
+    // Kept as plain real pixels: the caller places it in real pixels.
+    Image.setDevicePixelRatio(1);
+    Sprites.push_back({Width, Height, Pen, Brush, Ratio, std::move(Image)});
+    return Sprites.back().Image;
+}
+
+bool OnWholePixels(int Logical, qreal Ratio)
+{
+    const qreal Real = Logical * Ratio;
+    return Real == std::floor(Real);
 }
 
 } // namespace
@@ -144,7 +197,17 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     if (!Painter)
         return;
     // The pen is centred on the edge of the box's inscribed ellipse.
-    Painter->drawEllipse(QRectF(X1, Y1, X2 - X1, Y2 - Y1));
+    const qreal Ratio = Surface.Image().devicePixelRatio();
+    const int Margin = SpriteMargin(*Pen);
+    if (X2 > X1 && Y2 > Y1 && OnWholePixels(X1 - Margin, Ratio) && OnWholePixels(Y1 - Margin, Ratio)) {
+        // Placed in real pixels with no transform left, so Qt copies it straight instead
+        // of through its scaling path.
+        const QImage& Sprite = EllipseSprite(X2 - X1, Y2 - Y1, *Pen, *Brush, Ratio);
+        Painter->setWorldTransform(QTransform::fromScale(1 / Ratio, 1 / Ratio));
+        Painter->drawImage(QPointF((X1 - Margin) * Ratio, (Y1 - Margin) * Ratio), Sprite);
+        Painter->setWorldTransform(QTransform());
+    } else
+        Painter->drawEllipse(QRectF(X1, Y1, X2 - X1, Y2 - Y1));
     if (Surface.Changed) {
         const int Margin = Pen->Width / 2 + 1;
         Surface.Changed(QRect(X1, Y1, X2 - X1, Y2 - Y1).adjusted(-Margin, -Margin, Margin, Margin));
