@@ -1,0 +1,40 @@
+# The base of every end-to-end test case: which program to run, and one session per test.
+import contextlib
+import os
+import unittest
+
+import harness
+
+
+class GameTestCase(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program = os.environ.get("GLINTORB_PROGRAM", "")
+        if not os.access(cls.program, os.X_OK):
+            raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {cls.program!r}")
+
+    def session(self):
+        """A fresh X server with a fresh game; both end when the test does, pass or fail."""
+        session = harness.Session(self.program)
+        session.__enter__()
+        self.addCleanup(session.close)
+        return session
+
+    @contextlib.contextmanager
+    def fresh_session(self):
+        """A session that ends with the block, for tests that go through several."""
+        session = self.session()
+        try:
+            yield session
+        finally:
+            session.close()
+
+    def assertSettledBoard(self, board, message=""):
+        problems = board.problems()
+        self.assertEqual(problems, [], f"{message}\n{board.describe()}")
+
+    def assertEndsCleanly(self, session):
+        self.assertEqual(session.wait_exit(), 0, "exit status")
+        self.assertEqual(session.complaints(), [], "the game printed more than its trace")

@@ -1,0 +1,164 @@
+# The cursor keys and the two turns, checked on the screen against the game's rules.
+import random
+import unittest
+
+import harness
+from e2e_case import GameTestCase
+
+
+def turn_spot(board, here, up, clockwise, completes_line):
+    """The nearest cursor position of the given orientation where a turn changes the
+    three bubbles and does, or does not, complete a line."""
+    spots = []
+    for cursor in harness.valid_cursors():
+        if cursor[2] != up:
+            continue
+        cells = harness.cursor_cells(cursor)
+        if len({board.colours[cell] for cell in cells}) == 1:
+            continue  # a turn of three equal bubbles shows nothing
+        after = harness.turned(board.colours, cursor, clockwise)
+        if bool(harness.lines_in(after)) == completes_line:
+            spots.append((len(harness.path_to(here, cursor)), cursor))
+    return min(spots)[1] if spots else None
+
+
+class CursorTests(GameTestCase):
+    def test_arrow_keys_step_to_the_neighbouring_triangle_and_stop_at_the_edges(self):
+        cases = [
+            # from, key, to
+            (harness.START, "Left", harness.START),
+            (harness.START, "Up", harness.START),
+            (harness.START, "Right", (1, 0, True)),
+            (harness.START, "Down", (0, 1, True)),
+            ((5, 1, False), "Right", (5, 1, False)),
+            ((6, 0, True), "Right", (6, 0, True)),
+            ((0, 1, False), "Left", (0, 1, True)),
+            ((0, 1, True), "Left", (0, 1, True)),
+            ((2, 7, False), "Down", (2, 7, False)),
+            ((3, 7, True), "Down", (3, 7, True)),
+            ((4, 0, True), "Up", (4, 0, True)),
+            ((3, 4, False), "Up", (3, 3, True)),
+            ((3, 4, True), "Down", (2, 5, False)),
+            # Shift or Ctrl held with an arrow: the plain arrow.
+            ((2, 2, False), "shift+Right", (3, 2, True)),
+            ((2, 2, False), "ctrl+Down", (2, 3, True)),
+        ]
+        game = self.session()
+        board = game.new_game()
+        here = harness.START
+        for start, key, expected in cases:
+            with self.subTest(f"{key} from {start}"):
+                game.move_cursor(here, start)
+                game.keys(key)
+                after = game.board()
+                here = after.cursor()
+                self.assertEqual(here, expected)
+                self.assertEqual(after.colours, board.colours, "a cursor key changed the bubbles")
+            if here is None:
+                self.fail("the cursor can no longer be found:\n" + after.describe())
+
+    def test_the_cursor_reaches_every_position_drawn_where_the_rules_put_it(self):
+        game = self.session()
+        board = game.new_game()
+        here = harness.START
+        order = sorted(harness.valid_cursors(), key=lambda c: (c[1], harness.cursor_points(c)[0][0]))
+        for goal in order + [harness.START]:
+            for key in harness.path_to(here, goal):
+                expected = harness.MOVES[key](here)
+                game.keys(key)
+                game.poll(lambda shot: harness.Board(shot).cursor() == expected,
+                          what=f"the cursor at {expected} after {key} from {here}")
+                here = expected
+        self.assertEqual(game.board().colours, board.colours, "moving the cursor changed the bubbles")
+
+    def test_a_flood_of_keys_typed_during_a_cascade_is_handled_in_order(self):
+        keys = flood(random.Random(20240611), 500)
+        final = harness.cursor_after(harness.START, keys)
+        arrows = [index for index, key in enumerate(keys) if key in harness.MOVES]
+        # The walk keeps off the edges, where a lost or doubled arrow could go unseen.
+        for index in arrows:
+            self.assertNotEqual(harness.cursor_after(harness.START, keys[:index] + keys[index + 1:]), final)
+            self.assertNotEqual(harness.cursor_after(harness.START, keys[:index + 1] + keys[index:]), final)
+        turns = len(keys) - len(arrows)
+        game = self.session()
+        game.new_game()
+        mark = game.trace.count()
+        # New game's cascade is running while the keys arrive.
+        game.keys("ctrl+n", *keys, delay=0)
+        game.wait_idle(mark, at_least=turns + 1)
+        board = game.board()
+        self.assertSettledBoard(board, "after the flood")
+        self.assertEqual(board.cursor(), final, "the cursor is not where the keys in their order lead")
+
+
+def flood(rng, count):
+    """Arrows and turns at random: first to the middle, then a walk that stays inside it."""
+    inside = lambda cursor: 1 <= cursor[0] <= 4 and 2 <= cursor[1] <= 5
+    keys = harness.path_to(harness.START, (2, 3, False))
+    here = harness.cursor_after(harness.START, keys)
+    while len(keys) < count:
+        if rng.random() < 1 / 8:
+            keys.append(rng.choice(["x", "y", "space"]))
+            continue
+        key = rng.choice([key for key, move in harness.MOVES.items() if move(here) != here and inside(move(here))])
+        keys.append(key)
+        here = harness.MOVES[key](here)
+    return keys
+
+
+class TurnTests(GameTestCase):
+    def test_a_turn_moves_the_three_bubbles_around_the_triangle(self):
+        cases = [
+            # key, clockwise, cursor pointing up
+            ("x", True, False),
+            ("x", True, True),
+            ("y", False, False),
+            ("y", False, True),
+            ("space", False, False),
+            ("space", False, True),
+            ("shift+x", True, True),
+            ("ctrl+y", False, False),
+            ("shift+space", False, True),
+        ]
+        game = self.session()
+        board = game.new_game()
+        here = harness.START
+        for key, clockwise, up in cases:
+            with self.subTest(f"{key} pointing {'up' if up else 'down'}"):
+                spot = turn_spot(board, here, up, clockwise, completes_line=False)
+                self.assertIsNotNone(spot, "no place on this board for a turn that forms no line")
+                game.move_cursor(here, spot)
+                here = spot
+                mark = game.trace.count()
+                game.keys(key)
+                game.wait_idle(mark, at_least=1)
+                after = game.board()
+                self.assertEqual(after.cursor(), spot, "a turn must not move the cursor")
+                self.assertEqual(after.colours, harness.turned(board.colours, spot, clockwise),
+                                 f"before:\n{board.describe()}\nafter:\n{after.describe()}")
+                board = after
+
+    def test_a_turn_that_completes_a_line_clears_it_and_settles_the_board(self):
+        game = self.session()
+        for attempt in range(10):
+            board = game.new_game()
+            here = board.cursor()
+            spot = turn_spot(board, here, False, True, completes_line=True)
+            if spot is None:
+                spot = turn_spot(board, here, True, True, completes_line=True)
+            if spot is not None:
+                break
+        else:
+            self.fail("no board offered a turn that completes a line")
+        game.move_cursor(here, spot)
+        mark = game.trace.count()
+        game.keys("x")
+        # Removing a line takes a falling pass and a pass that finds nothing more.
+        game.wait_idle(mark, at_least=2)
+        after = game.board()
+        self.assertSettledBoard(after, "after a turn that completed a line")
+        self.assertEqual(after.cursor(), spot)
+
+
+if __name__ == "__main__":
+    unittest.main()
