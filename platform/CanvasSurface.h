@@ -26,8 +26,10 @@ public:
     // New pixels of the given logical size, at Ratio real pixels per logical one, all Fill.
     void Reallocate(int Width, int Height, qreal Ratio, QColor Fill);
 
-    // The open painter, with pen and brush as given; nullptr while the image is empty.
-    QPainter* PainterFor(const TPen* Pen, const TBrush* Brush);
+    // The open painter, with pen and brush as given, drawing in logical pixels or, for
+    // copies placed pixel for pixel, in real ones; nullptr while the image is empty.
+    enum class TUnits { Logical, Real };
+    QPainter* PainterFor(const TPen* Pen, const TBrush* Brush, TUnits Units = TUnits::Logical);
     void EndPainting();
 
     // Told after every change, with the logical rectangle that changed. The paint box
@@ -44,6 +46,7 @@ private:
     TBrush AppliedBrush;
     bool PenApplied = false;
     bool BrushApplied = false;
+    TUnits AppliedUnits = TUnits::Logical;
 };
 
 // Real pixels per logical pixel for bitmaps created from now on: the screen's ratio,

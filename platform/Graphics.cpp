@@ -146,7 +146,7 @@ void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
     Pixels.fill(Fill);
 }
 
-QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush)
+QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnits Units)
 {
     if (Pixels.isNull())
         return nullptr;
@@ -154,6 +154,13 @@ QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush)
         Painter = std::make_unique<QPainter>(&Pixels);
         Painter->setRenderHint(QPainter::Antialiasing);
         PenApplied = BrushApplied = false;
+        AppliedUnits = TUnits::Logical;
+    }
+    // A board's 63 copies come in a row: switch units only when they change.
+    if (Units != AppliedUnits) {
+        const qreal Ratio = Pixels.devicePixelRatio();
+        Painter->setWorldTransform(Units == TUnits::Real ? QTransform::fromScale(1 / Ratio, 1 / Ratio) : QTransform());
+        AppliedUnits = Units;
     }
     if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
         Painter->setPen(ToQPen(*Pen));
@@ -193,21 +200,23 @@ void TCanvas::FillRect(const TRect& Rect)
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
-    QPainter* Painter = Surface.PainterFor(Pen, Brush);
-    if (!Painter)
-        return;
     // The pen is centred on the edge of the box's inscribed ellipse.
     const qreal Ratio = Surface.Image().devicePixelRatio();
     const int Margin = SpriteMargin(*Pen);
     if (X2 > X1 && Y2 > Y1 && OnWholePixels(X1 - Margin, Ratio) && OnWholePixels(Y1 - Margin, Ratio)) {
         // Placed in real pixels with no transform left, so Qt copies it straight instead
         // of through its scaling path.
-        const QImage& Sprite = EllipseSprite(X2 - X1, Y2 - Y1, *Pen, *Brush, Ratio);
-        Painter->setWorldTransform(QTransform::fromScale(1 / Ratio, 1 / Ratio));
-        Painter->drawImage(QPointF((X1 - Margin) * Ratio, (Y1 - Margin) * Ratio), Sprite);
-        Painter->setWorldTransform(QTransform());
-    } else
+        QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
+        if (!Painter)
+            return;
+        Painter->drawImage(QPointF((X1 - Margin) * Ratio, (Y1 - Margin) * Ratio),
+                           EllipseSprite(X2 - X1, Y2 - Y1, *Pen, *Brush, Ratio));
+    } else {
+        QPainter* Painter = Surface.PainterFor(Pen, Brush);
+        if (!Painter)
+            return;
         Painter->drawEllipse(QRectF(X1, Y1, X2 - X1, Y2 - Y1));
+    }
     if (Surface.Changed) {
         const int Margin = Pen->Width / 2 + 1;
         Surface.Changed(QRect(X1, Y1, X2 - X1, Y2 - Y1).adjusted(-Margin, -Margin, Margin, Margin));
