@@ -38,9 +38,7 @@ public:
             Bits |= Bit(Member);
     }
     TSet operator<<(TEnum Member) const { TSet Result = *this; Result.Bits |= Bit(Member); return Result; }
-    TSet operator>>(TEnum Member) const { TSet Result = *this; Result.Bits &= ~Bit(Member); return Result; }
     bool Contains(TEnum Member) const { return (Bits & Bit(Member)) != 0; }
-    bool Empty() const { return Bits == 0; }
     bool operator==(const TSet&) const = default;
 
 private:

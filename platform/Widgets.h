@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QMenuBar>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -27,7 +26,6 @@ public:
     void RepaintPending();
     // The window system needs the area repainted from the game state.
     void Invalidate();
-    bool PaintPending() const { return !Pending.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
