@@ -1,5 +1,5 @@
 // Glintorb: turn three touching bubbles, clear lines of three or more. Program entry.
-#include "Forms.h"
+#include "Application.h"
 #include "GlintorbUnit.h"
 
 int main()

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "CanvasSurface.h"
-#include "Forms.h"
+#include "Application.h"
+#include "PlatformAccess.h"
 #include "GlintorbRules.h"
 #include "GlintorbUnit.h"
 #include "System.h"
@@ -241,7 +241,7 @@ public:
     explicit TBenchForm(TComponent* Owner) : TFmGlintorb(Owner) {}
 
     bool HasBuffer() const { return Buffer != nullptr; }
-    const QImage& BufferImage() { return Buffer->Surface().Image(); }
+    const QImage& BufferImage() { return TPlatformAccess::Surface(*Buffer).Image(); }
 
     // A started game on a settled random board, without the cascade's pauses.
     void StartGame()

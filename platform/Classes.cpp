@@ -1,7 +1,7 @@
 // Component ownership.
 #include "Classes.h"
 
-TComponent::TComponent(TComponent* Owner) : OwnerComponent(Owner)
+TComponent::TComponent(TComponent* Owner)
 {
     if (Owner)
         Owner->Owned.emplace_back(this);
@@ -18,6 +18,5 @@ void TComponent::DestroyComponents()
     while (!Owned.empty()) {
         std::unique_ptr<TComponent> Last = std::move(Owned.back());
         Owned.pop_back();
-        Last->OwnerComponent = nullptr;
     }
 }

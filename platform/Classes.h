@@ -65,7 +65,6 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     std::string Name;
-    TComponent* Owner() const { return OwnerComponent; }
 
 protected:
     // Frees the owned components, newest first; an owner whose own parts they use (a
@@ -73,6 +72,5 @@ protected:
     void DestroyComponents();
 
 private:
-    TComponent* OwnerComponent;
     std::vector<std::unique_ptr<TComponent>> Owned;
 };

@@ -1,8 +1,9 @@
-// Visual controls. The game has one: the paint box, an area that its owner draws on
-// through its canvas, from the paint handler or at any other moment.
+// Visual controls and the container that lays them out. The game has one control: the
+// paint box, an area its owner draws on through its canvas, from the paint handler or at
+// any other moment. The form is the container.
 #pragma once
 
-#include <memory>
+#include <vector>
 
 #include "Classes.h"
 #include "Graphics.h"
@@ -19,8 +20,31 @@ inline constexpr TAlign alLeft = TAlign::alLeft;
 inline constexpr TAlign alRight = TAlign::alRight;
 inline constexpr TAlign alClient = TAlign::alClient;
 
-class TForm;
-class TPaintBoxWidget;
+class TClientArea;     // the back end's area that holds a container's controls
+class TPaintBoxWidget; // the back end's widget behind a paint box
+class TPaintBox;
+struct TPlatformAccess;
+
+// Holds controls on its client area and lays them out: an alClient control fills it.
+class TWinControl : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+protected:
+    // Places every control again after the client area or a control's alignment changed.
+    void Realign();
+    const std::vector<TPaintBox*>& Controls() const { return ControlList; }
+    virtual TClientArea& ClientArea() const = 0;
+
+private:
+    friend class TPaintBox;
+    void InsertControl(TPaintBox* Control);
+
+    std::vector<TPaintBox*> ControlList;
+};
 
 class TPaintBox : public TComponent {
 public:
@@ -40,12 +64,15 @@ public:
 
     TNotifyEvent OnPaint;
 
-    // Places the control on the form's client area.
-    void SetParent(TForm* Form);
-    TPaintBoxWidget* Widget() const { return WidgetObject; }
+    // Places the control on the container's client area.
+    void SetParent(TWinControl* Parent);
 
 private:
-    TPaintBoxWidget* WidgetObject;
+    friend class TWinControl;
+    friend struct TPlatformAccess;
+
+    TPaintBoxWidget* Widget;
+    TWinControl* ParentControl = nullptr;
 
 public:
     // Draws on what the window shows: changes appear at the next repaint, at once after

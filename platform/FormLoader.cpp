@@ -8,9 +8,7 @@
 #include <set>
 #include <string>
 
-#include "FormResource.h"
-#include "Forms.h"
-#include "Resources.h"
+#include "FormLoader.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ private:
 
     void Apply(const TTarget& Target, const TSetterTable& Setters);
     void MakeChild(const TResourceObject& Object, TMainMenu* Menu, TMenuItem* ParentItem);
-    void Register(const TResourceObject& Object, TComponent* Made);
+    void Register(const TResourceObject& Object, TComponent* Component);
 
     static void Expect(const TResourceProperty& Property, TResourceValue::TKind Kind);
     static int Integer(const TResourceProperty& Property);
@@ -55,12 +53,15 @@ private:
     template <class TEnum, std::size_t Count>
     static TEnum Enumerated(const TResourceProperty& Property,
                             const std::pair<const char*, TEnum> (&Names)[Count]);
+    template <class THandler, class TOther>
+    static THandler Handler(const TResourceProperty& Property, const std::map<std::string, THandler>& Wanted,
+                            const std::map<std::string, TOther>& Other);
     TNotifyEvent NotifyHandler(const TResourceProperty& Property) const;
     TKeyEvent KeyHandler(const TResourceProperty& Property) const;
 
     TForm& Form;
     TPublishedTable& Published;
-    std::map<std::string, TComponent*> Made; // by lower-case name
+    std::map<std::string, TComponent*> MadeByName; // by lower-case name
     std::set<std::string> Filled;            // published fields that got their component
     std::vector<std::function<void()>> Fixups; // references to components made later
 };
@@ -117,28 +118,30 @@ TEnum TFormBuilder::Enumerated(const TResourceProperty& Property,
     Fail(Property.Line, "unknown value '" + Property.Value.Text + "' for " + Property.Name);
 }
 
-TNotifyEvent TFormBuilder::NotifyHandler(const TResourceProperty& Property) const
+// The handler of that name in the table the event wants; a handler of the other kind
+// by that name is reported as not fitting.
+template <class THandler, class TOther>
+THandler TFormBuilder::Handler(const TResourceProperty& Property, const std::map<std::string, THandler>& Wanted,
+                               const std::map<std::string, TOther>& Other)
 {
     Expect(Property, TResourceValue::TKind::Identifier);
-    for (const auto& [Name, Handler] : Published.NotifyHandlers)
+    for (const auto& [Name, Bound] : Wanted)
         if (SameName(Name, Property.Value.Text))
-            return Handler;
-    if (std::any_of(Published.KeyHandlers.begin(), Published.KeyHandlers.end(),
+            return Bound;
+    if (std::any_of(Other.begin(), Other.end(),
                     [&](const auto& Entry) { return SameName(Entry.first, Property.Value.Text); }))
         Fail(Property.Line, "handler '" + Property.Value.Text + "' does not fit " + Property.Name);
     Fail(Property.Line, "unknown handler '" + Property.Value.Text + "' for " + Property.Name);
 }
 
+TNotifyEvent TFormBuilder::NotifyHandler(const TResourceProperty& Property) const
+{
+    return Handler(Property, Published.NotifyHandlers, Published.KeyHandlers);
+}
+
 TKeyEvent TFormBuilder::KeyHandler(const TResourceProperty& Property) const
 {
-    Expect(Property, TResourceValue::TKind::Identifier);
-    for (const auto& [Name, Handler] : Published.KeyHandlers)
-        if (SameName(Name, Property.Value.Text))
-            return Handler;
-    if (std::any_of(Published.NotifyHandlers.begin(), Published.NotifyHandlers.end(),
-                    [&](const auto& Entry) { return SameName(Entry.first, Property.Value.Text); }))
-        Fail(Property.Line, "handler '" + Property.Value.Text + "' does not fit " + Property.Name);
-    Fail(Property.Line, "unknown handler '" + Property.Value.Text + "' for " + Property.Name);
+    return Handler(Property, Published.KeyHandlers, Published.NotifyHandlers);
 }
 
 void TFormBuilder::Apply(const TTarget& Target, const TSetterTable& Setters)
@@ -151,13 +154,13 @@ void TFormBuilder::Apply(const TTarget& Target, const TSetterTable& Setters)
     }
 }
 
-void TFormBuilder::Register(const TResourceObject& Object, TComponent* Made)
+void TFormBuilder::Register(const TResourceObject& Object, TComponent* Component)
 {
-    Made->Name = Object.Name;
-    this->Made[AsciiLower(Object.Name)] = Made;
+    Component->Name = Object.Name;
+    MadeByName[AsciiLower(Object.Name)] = Component;
     for (const auto& [Name, Setter] : Published.Components)
         if (SameName(Name, Object.Name)) {
-            if (!Setter(Made))
+            if (!Setter(Component))
                 Fail(Object.Line, "component " + Object.Name + " is a " + Object.ClassName
                                       + ", which the form's field of that name cannot hold");
             Filled.insert(Name);
@@ -189,7 +192,6 @@ void TFormBuilder::MakeChild(const TResourceObject& Object, TMainMenu* Menu, TMe
             {"onpaint", [&](const TResourceProperty& P) { Box->OnPaint = NotifyHandler(P); }},
         });
         Box->SetBounds(Left, Top, Width, Height);
-        Box->SetAlign(Box->Align());
         if (!Object.Children.empty())
             Fail(Object.Children.front().Line, "a TPaintBox holds no components");
         return;
@@ -261,39 +263,38 @@ void TFormBuilder::Build(const TResourceObject& Root)
          }},
         {"caption", [&](const TResourceProperty& P) { Form.SetCaption(String(P)); }},
         {"color", [&](const TResourceProperty& P) { Form.SetColor(Color(P)); }},
-        {"font.name", [&](const TResourceProperty& P) { Form.Font->Name = String(P); }},
-        {"font.height", [&](const TResourceProperty& P) { Form.Font->Height = Integer(P); }},
-        {"font.color", [&](const TResourceProperty& P) { Form.Font->Color = Color(P); }},
+        // The form's font and the designer's values below are checked and dropped: nothing
+        // in the window draws text with the form's font (menus and boxes take the
+        // desktop's), and Qt scales the window for the screen.
+        {"font.name", [&](const TResourceProperty& P) { String(P); }},
+        {"font.height", [&](const TResourceProperty& P) { Integer(P); }},
+        {"font.color", [&](const TResourceProperty& P) { Color(P); }},
         {"font.charset", [&](const TResourceProperty& P) {
              static constexpr std::pair<const char*, int> Names[] = {
                  {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}};
-             Form.Font->Charset = Enumerated(P, Names);
+             Enumerated(P, Names);
          }},
         {"font.style", [&](const TResourceProperty& P) {
              Expect(P, TResourceValue::TKind::Set);
-             static constexpr std::pair<const char*, TFontStyle> Names[] = {
-                 {"fsBold", TFontStyle::fsBold}, {"fsItalic", TFontStyle::fsItalic},
-                 {"fsUnderline", TFontStyle::fsUnderline}, {"fsStrikeOut", TFontStyle::fsStrikeOut}};
-             TFontStyles Styles;
-             for (const std::string& Element : P.Value.Elements) {
-                 TResourceProperty One{P.Name, {TResourceValue::TKind::Identifier, 0, Element, {}}, P.Line};
-                 Styles = Styles << Enumerated(One, Names);
-             }
-             Form.Font->Style = Styles;
+             static constexpr std::pair<const char*, int> Names[] = {
+                 {"fsBold", 0}, {"fsItalic", 1}, {"fsUnderline", 2}, {"fsStrikeOut", 3}};
+             for (const std::string& Element : P.Value.Elements)
+                 Enumerated(TResourceProperty{P.Name, {TResourceValue::TKind::Identifier, 0, Element, {}}, P.Line},
+                            Names);
          }},
         {"menu", [&](const TResourceProperty& P) {
              Expect(P, TResourceValue::TKind::Identifier);
              Fixups.push_back([this, P] {
-                 const auto Found = Made.find(AsciiLower(P.Value.Text));
-                 auto* Menu = Found == Made.end() ? nullptr : dynamic_cast<TMainMenu*>(Found->second);
+                 const auto Found = MadeByName.find(AsciiLower(P.Value.Text));
+                 auto* Menu = Found == MadeByName.end() ? nullptr : dynamic_cast<TMainMenu*>(Found->second);
                  if (!Menu)
                      Fail(P.Line, "Menu names '" + P.Value.Text + "', which is no TMainMenu of this form");
                  Form.SetMenu(Menu);
              });
          }},
-        {"oldcreateorder", [&](const TResourceProperty& P) { Form.OldCreateOrder = Boolean(P); }},
-        {"pixelsperinch", [&](const TResourceProperty& P) { Form.PixelsPerInch = Integer(P); }},
-        {"textheight", [&](const TResourceProperty& P) { Form.TextHeight = Integer(P); }},
+        {"oldcreateorder", [&](const TResourceProperty& P) { Boolean(P); }},
+        {"pixelsperinch", [&](const TResourceProperty& P) { Integer(P); }},
+        {"textheight", [&](const TResourceProperty& P) { Integer(P); }},
         {"oncreate", [&](const TResourceProperty& P) { Form.OnCreate = NotifyHandler(P); }},
         {"ondestroy", [&](const TResourceProperty& P) { Form.OnDestroy = NotifyHandler(P); }},
         {"onkeydown", [&](const TResourceProperty& P) { Form.OnKeyDown = KeyHandler(P); }},
@@ -311,16 +312,8 @@ void TFormBuilder::Build(const TResourceObject& Root)
 
 } // namespace
 
-void TForm::CreateFromResource()
+void LoadForm(TForm& Form, const TResourceObject& Root, TPublishedTable& Published)
 {
-    const auto Text = FindResourceData(ClassName());
-    if (!Text)
-        throw EResourceError(0, std::string("no form resource for ") + ClassName());
-    const TResourceObject Root = ReadFormResource(*Text);
-    TPublishedTable Published;
-    DeclarePublished(Published);
-    TFormBuilder(*this, Published).Build(Root);
-    BuildMenuBar();
-    if (OnCreate)
-        OnCreate(this);
+    TFormBuilder(Form, Published).Build(Root);
 }
+

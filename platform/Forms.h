@@ -1,13 +1,11 @@
-// Forms and the application object. A form is built from its resource, the text that
-// lists its components, their properties and the names of the handlers their events
-// call; the form class declares those components and handlers by name.
+// Forms. A form is built from its resource, the text that lists its components, their
+// properties and the names of the handlers their events call; the form class declares
+// those components and handlers by name.
 #pragma once
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "Classes.h"
 #include "Controls.h"
@@ -16,8 +14,9 @@
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
-class TFormWindow;
-class TForm;
+class TApplication;
+class TFormWindow; // the back end's top-level window
+struct TPlatformAccess;
 
 // What a form class offers its resource: component fields to fill and handlers to bind.
 class TPublishedTable {
@@ -55,7 +54,7 @@ public:
     std::map<std::string, TKeyEvent> KeyHandlers;
 };
 
-class TForm : public TComponent {
+class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* Owner);
     ~TForm() override;
@@ -69,8 +68,6 @@ public:
     int Top() const;
     void SetLeft(int Value);
     void SetTop(int Value);
-    int ClientWidth() const;
-    int ClientHeight() const;
     void SetClientWidth(int Value);
     void SetClientHeight(int Value);
     TFormBorderStyle BorderStyle() const { return Border; }
@@ -79,13 +76,6 @@ public:
     void SetColor(TColor Value);
     TMainMenu* Menu() const { return MainMenuComponent; }
     void SetMenu(TMainMenu* Value) { MainMenuComponent = Value; }
-    TFont* const Font;
-
-    // Design-time values kept for completeness: the window is laid out in logical pixels
-    // and Qt scales it for the screen.
-    bool OldCreateOrder = false;
-    int PixelsPerInch = 96;
-    int TextHeight = 13;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -97,81 +87,27 @@ public:
     void Close();
     void Show();
 
+protected:
+    virtual void DeclarePublished(TPublishedTable& Table) = 0;
+    TClientArea& ClientArea() const override;
+
+private:
+    friend class TApplication;
+    friend class TFormWindow;
+    friend struct TPlatformAccess;
+
     // Creation and destruction as the application runs them: from the resource, then
     // OnCreate; OnDestroy while the form is still whole.
     void CreateFromResource();
     void Destroying();
-
-    TFormWindow* Window() const { return WindowObject; }
-    void AddControl(TPaintBox* Control);
-    const std::vector<TPaintBox*>& Controls() const { return ControlList; }
-    // Called when the window system needs the window repainted.
-    void InvalidateControls();
     void KeyDown(WORD& Key, TShiftState Shift);
-
-protected:
-    virtual void DeclarePublished(TPublishedTable& Table) = 0;
-
-private:
+    // The window system lost what the window showed: paint it again from the game state.
+    void InvalidateControls();
     void BuildMenuBar();
 
-    TFont FontValue;
-    TFormWindow* WindowObject;
+    TFormWindow* Window;
     TFormBorderStyle Border = TFormBorderStyle::bsSizeable;
     TColor BackgroundColor = clBtnFace;
     TMainMenu* MainMenuComponent = nullptr;
-    std::vector<TPaintBox*> ControlList;
     bool Destroyed = false;
 };
-
-class TApplication {
-public:
-    TApplication();
-    ~TApplication();
-
-    // Opens the connection to the display. Without a display it says so and the
-    // application ends with a failure status instead of running.
-    void Initialize();
-
-    // Creates the form from its resource and keeps it until the application ends;
-    // the first form created is the main form.
-    template <class TFormClass>
-    void CreateForm(TFormClass*& Reference)
-    {
-        if (Terminated)
-            return;
-        auto* Form = new TFormClass(nullptr);
-        Reference = Form;
-        Adopt(Form, [&Reference] { Reference = nullptr; });
-    }
-
-    // Shows the main form and handles events until it closes; then destroys the forms.
-    void Run();
-    // Ends the event loop, also from inside a nested one (an open message box).
-    void Terminate();
-
-    TForm* MainForm() const { return MainFormObject; }
-    bool IsTerminated() const { return Terminated; }
-    int ExitCode() const { return ExitStatus; }
-    // Reports a fault that stops the program: on standard error, and in a box when a
-    // display is open.
-    void ShowFatalError(const std::string& Message);
-    // OnDestroy and deletion of every form, newest first.
-    void DestroyForms();
-
-private:
-    void Adopt(TForm* Form, std::function<void()> ClearReference);
-
-    struct TOwnedForm {
-        std::unique_ptr<TForm> Form;
-        std::function<void()> ClearReference;
-    };
-    std::vector<TOwnedForm> Forms;
-    TForm* MainFormObject = nullptr;
-    bool Terminated = false;
-    int ExitStatus = 0;
-    struct TQtState;
-    std::unique_ptr<TQtState> Qt;
-};
-
-extern TApplication* Application;

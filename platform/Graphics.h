@@ -3,7 +3,6 @@
 // on HiDPI screens.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -64,19 +63,9 @@ struct TBrush {
     TBrushStyle Style = bsSolid;
 };
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-using TFontStyles = TSet<TFontStyle>;
-
-struct TFont {
-    std::string Name = "Sans Serif";
-    int Height = -11; // negative: character height in pixels, as the framework stores it
-    int Charset = 1;  // DEFAULT_CHARSET
-    TColor Color = clWindowText;
-    TFontStyles Style;
-};
-
 class TBitmap;
-class TCanvasSurface; // the image a canvas draws on; defined by the implementation
+class TCanvasSurface; // the image a canvas draws on; defined by the back end
+struct TPlatformAccess;
 
 // Draws on a surface with the current pen and brush. The paint box's canvas shows on
 // screen; a bitmap's canvas draws off-screen.
@@ -117,5 +106,7 @@ public:
     void SetHeight(int Value);
     TCanvas* const Canvas;
 
-    TCanvasSurface& Surface() { return *SurfaceState; }
+private:
+    friend class TCanvas;
+    friend struct TPlatformAccess;
 };

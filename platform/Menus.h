@@ -1,21 +1,14 @@
-// The main menu and its items. A shortcut is the framework's integer code: a virtual-key
-// code in the low byte plus scShift, scCtrl and scAlt.
+// The main menu and its items. A shortcut is the framework's integer code (ShortCuts.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "Classes.h"
+#include "ShortCuts.h"
 
-using TShortCut = WORD;
-inline constexpr TShortCut scShift = 0x2000;
-inline constexpr TShortCut scCtrl = 0x4000;
-inline constexpr TShortCut scAlt = 0x8000;
-
-TShortCut ShortCut(WORD Key, TShiftState Shift);
-
-class QAction;
-class QMenu;
+class TMenuAction; // the back end's menu entry
+struct TPlatformAccess;
 
 class TMenuItem : public TComponent {
 public:
@@ -36,13 +29,14 @@ public:
 
     // Runs OnClick, as choosing the item does.
     void Click();
-    QAction* Action() const { return ActionObject; }
 
 private:
+    friend struct TPlatformAccess;
+
     std::string CaptionText;
     TShortCut ShortCutValue = 0;
     std::vector<TMenuItem*> Children;
-    QAction* ActionObject;
+    TMenuAction* Action;
 };
 
 class TMainMenu : public TComponent {

@@ -13,6 +13,19 @@ namespace {
 // Screen colour of each colour code; code 0 is never drawn.
 constexpr std::array<TColor, 8> BubbleColors{clWhite, clRed, clGreen, clBlue, clYellow, clPurple, clGray, clLime};
 
+// The board's geometry on the paint box, in logical pixels.
+constexpr int CellPitch = 20;   // from one bubble to the next in a row
+constexpr int RowPitch = 16;    // from one row to the next: rows overlap, packed like a honeycomb
+constexpr int OddRowShift = 10; // odd rows sit half a cell to the right
+constexpr int Inset = 3;        // from the paint box's corner to the first bubble's box
+constexpr int BubbleSize = 20;  // the box each bubble's circle is drawn in
+constexpr int OutlineWidth = 3;
+
+// The cursor's corners from the origin of its cell (column x cell pitch, row x row
+// pitch, plus the odd-row shift): pointing down, or pointing up.
+constexpr std::array<TPoint, 3> DownCursorCorners{{{10, 10}, {36, 10}, {23, 32}}};
+constexpr std::array<TPoint, 3> UpCursorCorners{{{13, 10}, {0, 32}, {26, 32}}};
+
 } // namespace
 
 TFmGlintorb::TFmGlintorb(TComponent* Owner) : TForm(Owner) {}
@@ -71,7 +84,7 @@ void TFmGlintorb::DrawBoard()
     if (!Started || !Buffer)
         return;
     TCanvas* Canvas = Buffer->Canvas;
-    Canvas->Pen->Width = 3;
+    Canvas->Pen->Width = OutlineWidth;
     Canvas->Brush->Color = clWhite;
     Canvas->FillRect(TRect{0, 0, Buffer->Width(), Buffer->Height()});
     // Later circles cover the edges of earlier ones: column by column, top to bottom.
@@ -80,20 +93,18 @@ void TFmGlintorb::DrawBoard()
             const std::uint8_t Code = Board[c][r].Color;
             Canvas->Brush->Color = BubbleColors[Code & 7];
             if (Code != 0) {
-                const int Left = 20 * c + 3 + 10 * Odd(r);
-                const int Top = 16 * r + 3;
-                Canvas->Ellipse(Left, Top, Left + 20, Top + 20);
+                const int Left = CellPitch * c + Inset + OddRowShift * Odd(r);
+                const int Top = RowPitch * r + Inset;
+                Canvas->Ellipse(Left, Top, Left + BubbleSize, Top + BubbleSize);
             }
         }
-    const int bx = 20 * CursorX;
-    const int by = 16 * CursorY;
-    const int Shift = 10 * Odd(CursorY); // odd rows sit half a cell to the right
+    const int CellLeft = CellPitch * CursorX + OddRowShift * Odd(CursorY);
+    const int CellTop = RowPitch * CursorY;
+    const auto& Corners = CursorUp ? UpCursorCorners : DownCursorCorners;
     std::array<TPoint, 4> Cursor;
-    if (!CursorUp)
-        Cursor = {{{bx + 10 + Shift, by + 10}, {bx + 36 + Shift, by + 10}, {bx + 23 + Shift, by + 32}, {}}};
-    else
-        Cursor = {{{bx + 13 + Shift, by + 10}, {bx + Shift, by + 32}, {bx + 26 + Shift, by + 32}, {}}};
-    Cursor[3] = Cursor[0];
+    for (std::size_t Index = 0; Index < Corners.size(); ++Index)
+        Cursor[Index] = TPoint{CellLeft + Corners[Index].X, CellTop + Corners[Index].Y};
+    Cursor[3] = Cursor[0]; // closed
     Canvas->Polyline(Cursor);
     GlintorbBox->Canvas->Draw(0, 0, Buffer.get());
 }

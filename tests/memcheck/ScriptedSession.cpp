@@ -8,7 +8,8 @@
 #include <cstdlib>
 
 #include "GlintorbUnit.h"
-#include "Widgets.h"
+#include "Application.h"
+#include "PlatformAccess.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 void Press(TForm& Form, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
 {
     QKeyEvent Event(QEvent::KeyPress, Key, Modifiers);
-    QCoreApplication::sendEvent(Form.Window(), &Event);
+    QCoreApplication::sendEvent(&TPlatformAccess::Window(Form), &Event);
     QCoreApplication::processEvents();
 }
 
@@ -57,7 +58,7 @@ int main()
             Press(*Form, Key);
         Press(*Form, Qt::Key_X, Qt::ShiftModifier);
         // A repaint the window system asks for: new buffer, reseeded generator.
-        Form->InvalidateControls();
+        TPlatformAccess::InvalidateControls(*Form);
         QCoreApplication::processEvents();
     }
     AnswerNextBox();

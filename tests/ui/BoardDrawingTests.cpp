@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "System.h"
-#include "Widgets.h"
 #include "WindowTestSupport.h"
 
 namespace {

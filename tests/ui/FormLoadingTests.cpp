@@ -1,6 +1,9 @@
 // The window as its shipped form resource builds it, and resources that must be refused
 // with a message that names the fault.
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -18,7 +21,6 @@
 
 #include "FormResource.h"
 #include "Resources.h"
-#include "Widgets.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -40,8 +42,8 @@ TEST_F(ShippedFormResource, BuildsTheMenuWithItsCaptionsAndShortcuts)
     EXPECT_EQ(Form->MIInstructions->Caption(), "Instructions");
     EXPECT_EQ(Form->MINew->ShortCut(), 16462);
     EXPECT_EQ(Form->MIExit->ShortCut(), 16472);
-    EXPECT_EQ(Form->MINew->Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(Form->MIExit->Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ((&TPlatformAccess::Action(*Form->MINew))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ((&TPlatformAccess::Action(*Form->MIExit))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     // The menu bar the player sees: Game (New, a line, Exit) and Help (Info, Instructions).
     const QList<QAction*> Menus = Form->Window()->MenuBar()->actions();
@@ -51,9 +53,9 @@ TEST_F(ShippedFormResource, BuildsTheMenuWithItsCaptionsAndShortcuts)
     ASSERT_NE(Menus[0]->menu(), nullptr);
     ASSERT_NE(Menus[1]->menu(), nullptr);
     EXPECT_EQ(Menus[0]->menu()->actions(),
-              (QList<QAction*>{Form->MINew->Action(), Form->N1->Action(), Form->MIExit->Action()}));
-    EXPECT_TRUE(Form->N1->Action()->isSeparator());
-    EXPECT_EQ(Menus[1]->menu()->actions(), (QList<QAction*>{Form->MIInfo->Action(), Form->MIInstructions->Action()}));
+              (QList<QAction*>{(&TPlatformAccess::Action(*Form->MINew)), (&TPlatformAccess::Action(*Form->N1)), (&TPlatformAccess::Action(*Form->MIExit))}));
+    EXPECT_TRUE((&TPlatformAccess::Action(*Form->N1))->isSeparator());
+    EXPECT_EQ(Menus[1]->menu()->actions(), (QList<QAction*>{(&TPlatformAccess::Action(*Form->MIInfo)), (&TPlatformAccess::Action(*Form->MIInstructions))}));
 }
 
 TEST_F(ShippedFormResource, MakesAFixedWindowWhoseClientAreaIsTheBoard)
@@ -143,7 +145,7 @@ TEST_P(BrokenFormResource, IsRefusedWithAMessageNamingTheFault)
 {
     auto Form = std::make_unique<TestForm>(nullptr);
     try {
-        Form->CreateFromResource();
+        TPlatformAccess::CreateFromResource(*Form);
         ADD_FAILURE() << "the window was built";
     } catch (const EResourceError& Error) {
         EXPECT_EQ(std::string(Error.what()), Expected());
@@ -161,9 +163,22 @@ std::string Literally(const std::string& Text)
     return Pattern;
 }
 
-// A failed start ends the application for good, so it runs in a child process.
+// A failed start ends the application for good, so it runs in a child process. The fatal
+// error's box is answered as a player would, once it is up.
 void StartWithTheBrokenResource()
 {
+    // Showing a box on the offscreen platform draws a remark of its own about size hints.
+    static const QtMessageHandler Previous = qInstallMessageHandler(
+        [](QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+            if (!Text.contains(QLatin1String("propagateSizeHints")))
+                Previous(Type, Context, Text);
+        });
+    auto* Answer = new QTimer;
+    QObject::connect(Answer, &QTimer::timeout, [] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            Box->accept();
+    });
+    Answer->start(20);
     TestForm* Form = nullptr;
     Application->CreateForm(Form);
     std::fprintf(stderr, "\nform %s, terminated %d, exit code %d\n", Form ? "made" : "none",

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "Widgets.h"
 #include "WindowTestSupport.h"
 
 namespace {

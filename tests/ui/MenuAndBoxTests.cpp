@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "Widgets.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -183,7 +182,7 @@ TEST_P(HelpBox, ShowsItsLinesUnderTheGamesTitleAndLeavesTheGameUsable)
     });
     Poll.start();
 
-    (Form->*Case.Item)->Action()->trigger(); // returns once the box is dismissed
+    (&TPlatformAccess::Action(*(Form->*Case.Item)))->trigger(); // returns once the box is dismissed
     Poll.stop();
 
     ASSERT_TRUE(Seen.Found) << "no message box opened";

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Forms.h"
+#include "Application.h"
 
 int main(int argc, char** argv)
 {

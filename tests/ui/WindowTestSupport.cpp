@@ -6,9 +6,7 @@
 
 #include <cstdlib>
 
-#include "CanvasSurface.h"
 #include "System.h"
-#include "Widgets.h"
 
 void TestForm::Log(const std::string& Frame)
 {
@@ -63,7 +61,7 @@ std::string TestForm::Picture() const
 
 QImage TestForm::Screen() const
 {
-    TCanvasSurface& Surface = GlintorbBox->Widget()->Surface();
+    TCanvasSurface& Surface = TPlatformAccess::Widget(*GlintorbBox).Surface();
     Surface.EndPainting();
     return Surface.Image();
 }
@@ -72,8 +70,9 @@ QImage TestForm::BufferImage() const
 {
     if (!Buffer)
         return QImage();
-    Buffer->Surface().EndPainting();
-    return Buffer->Surface().Image();
+    TCanvasSurface& Surface = TPlatformAccess::Surface(*Buffer);
+    Surface.EndPainting();
+    return Surface.Image();
 }
 
 bool OpenMainForm(TestForm*& Form)

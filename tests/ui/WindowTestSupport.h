@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "Application.h"
 #include "GlintorbUnit.h"
+#include "PlatformAccess.h"
 
 // The main form with its game state open to the tests. Every frame point is logged in
 // order, and pauses return at once so a cascade runs through without sleeping.
@@ -22,6 +24,9 @@ public:
     using TGlintorbRules::CursorX;
     using TGlintorbRules::CursorY;
     using TGlintorbRules::Started;
+
+    // The Qt window behind the form.
+    TFormWindow* Window() const { return &TPlatformAccess::Window(*this); }
 
     // Public, so a test can draw a frame of a board it set up itself.
     void DrawBoard() override;

@@ -202,14 +202,14 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
     // The pen is centred on the edge of the box's inscribed ellipse.
     const qreal Ratio = Surface.Image().devicePixelRatio();
-    const int Margin = SpriteMargin(*Pen);
-    if (X2 > X1 && Y2 > Y1 && OnWholePixels(X1 - Margin, Ratio) && OnWholePixels(Y1 - Margin, Ratio)) {
+    const int SpriteInset = SpriteMargin(*Pen);
+    if (X2 > X1 && Y2 > Y1 && OnWholePixels(X1 - SpriteInset, Ratio) && OnWholePixels(Y1 - SpriteInset, Ratio)) {
         // Placed in real pixels with no transform left, so Qt copies it straight instead
         // of through its scaling path.
         QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
         if (!Painter)
             return;
-        Painter->drawImage(QPointF((X1 - Margin) * Ratio, (Y1 - Margin) * Ratio),
+        Painter->drawImage(QPointF((X1 - SpriteInset) * Ratio, (Y1 - SpriteInset) * Ratio),
                            EllipseSprite(X2 - X1, Y2 - Y1, *Pen, *Brush, Ratio));
     } else {
         QPainter* Painter = Surface.PainterFor(Pen, Brush);
@@ -243,7 +243,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
 {
     if (!Graphic)
         return;
-    TCanvasSurface& Source = Graphic->Surface();
+    TCanvasSurface& Source = *Graphic->SurfaceState;
     if (Source.Image().isNull())
         return;
     QPainter* Painter = Surface.PainterFor(nullptr, nullptr);

@@ -6,8 +6,12 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 
 #include <cstdio>
+
+#include "Application.h"
+#include "PlatformAccess.h"
 
 namespace {
 
@@ -44,6 +48,13 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     Box->setTextFormat(Qt::PlainText);
     Box->setWindowModality(Qt::NonModal);
     Box->setAttribute(Qt::WA_DeleteOnClose);
+    // The box has no owner, so it blocks nothing; it still opens over the game's window,
+    // where the player is looking: a dialog centres itself over its transient parent.
+    if (const TForm* Game = Application->MainForm()) {
+        Box->winId();
+        if (QWindow* Handle = Box->windowHandle())
+            Handle->setTransientParent(TPlatformAccess::Window(*Game).windowHandle());
+    }
     QEventLoop Loop;
     QObject::connect(Box, &QDialog::finished, &Loop, &QEventLoop::quit);
     QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);

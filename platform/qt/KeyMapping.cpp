@@ -1,4 +1,5 @@
-// Key translation. Letters follow the keyboard layout's Latin letters; keys that give a
+// Key translation. Letters follow the keyboard layout's Latin letters and named keys
+// (arrows, Return, ...) their names, wherever the keymap puts them; keys that give a
 // symbol or a non-Latin letter are read by their position on the keyboard (X11 and
 // Wayland report evdev key codes + 8), as the desktop this game came from does, so
 // Shift+1 is still '1' and the key under Y on a Cyrillic layout is still 'Y'.
@@ -14,7 +15,8 @@ struct TKeyPair {
     WORD VirtualKey;
 };
 
-constexpr std::array<TKeyPair, 52> NamedKeys{{
+// Keys with a name of their own: read by name, wherever the keymap puts them.
+constexpr std::array<TKeyPair, 32> NamedKeys{{
     {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB}, {Qt::Key_Backtab, VK_TAB},
     {Qt::Key_Clear, VK_CLEAR}, {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
     {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
@@ -26,6 +28,10 @@ constexpr std::array<TKeyPair, 52> NamedKeys{{
     {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Help, VK_HELP}, {Qt::Key_Meta, VK_LWIN},
     {Qt::Key_Super_L, VK_LWIN}, {Qt::Key_Super_R, VK_RWIN}, {Qt::Key_Menu, VK_APPS},
     {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
+}};
+
+// Symbols, for a key whose position is unknown: the symbol says which key it is likely on.
+constexpr std::array<TKeyPair, 20> SymbolKeys{{
     {Qt::Key_Semicolon, VK_OEM_1}, {Qt::Key_Equal, VK_OEM_PLUS}, {Qt::Key_Comma, VK_OEM_COMMA},
     {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD}, {Qt::Key_Slash, VK_OEM_2},
     {Qt::Key_QuoteLeft, VK_OEM_3}, {Qt::Key_BracketLeft, VK_OEM_4},
@@ -35,6 +41,24 @@ constexpr std::array<TKeyPair, 52> NamedKeys{{
     {Qt::Key_Question, VK_OEM_2}, {Qt::Key_AsciiTilde, VK_OEM_3},
     {Qt::Key_BraceLeft, VK_OEM_4}, {Qt::Key_BraceRight, VK_OEM_6},
 }};
+
+template <std::size_t Count>
+WORD Lookup(const std::array<TKeyPair, Count>& Table, int QtKey)
+{
+    for (const TKeyPair& Pair : Table)
+        if (Pair.QtKey == QtKey)
+            return Pair.VirtualKey;
+    return 0;
+}
+
+template <std::size_t Count>
+int QtKeyFor(const std::array<TKeyPair, Count>& Table, WORD VirtualKey)
+{
+    for (const TKeyPair& Pair : Table)
+        if (Pair.VirtualKey == VirtualKey)
+            return Pair.QtKey;
+    return 0;
+}
 
 // Keypad keys when Num Lock gives digits and operators.
 constexpr std::array<TKeyPair, 5> KeypadOperators{{
@@ -82,12 +106,14 @@ WORD VirtualKeyFromQt(const QKeyEvent& Event)
         return static_cast<WORD>(Key); // Qt's codes for these are their upper-case ASCII
     if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24)
         return static_cast<WORD>(VK_F1 + (Key - Qt::Key_F1));
+    // Named keys by name: a keymap may put them at any key code.
+    if (const WORD Named = Lookup(NamedKeys, Key))
+        return Named;
     // A symbol that Shift or the layout produced: the key's position says which key it is.
     if (const WORD AtPosition = VirtualKeyAtPosition(Event.nativeScanCode()))
         return AtPosition;
-    for (const TKeyPair& Pair : NamedKeys)
-        if (Pair.QtKey == Key)
-            return Pair.VirtualKey;
+    if (const WORD Symbol = Lookup(SymbolKeys, Key))
+        return Symbol;
     return VK_NONAME;
 }
 
@@ -111,12 +137,10 @@ QKeySequence KeySequenceFromShortCut(TShortCut Code)
         Key = VirtualKey;
     else if (VirtualKey >= VK_F1 && VirtualKey < VK_F1 + 24)
         Key = Qt::Key_F1 + (VirtualKey - VK_F1);
+    else if (const int Named = QtKeyFor(NamedKeys, VirtualKey))
+        Key = Named;
     else
-        for (const TKeyPair& Pair : NamedKeys)
-            if (Pair.VirtualKey == VirtualKey) {
-                Key = Pair.QtKey;
-                break;
-            }
+        Key = QtKeyFor(SymbolKeys, VirtualKey);
     if (Key == 0)
         return QKeySequence();
     int Modifiers = 0;

@@ -1,10 +1,11 @@
-// Between Qt's key events and virtual-key codes. Internal to the platform and its tests.
+// Between Qt's key events and virtual-key codes. Internal to the back end and its tests.
 #pragma once
 
 #include <QKeyEvent>
 #include <QKeySequence>
 
-#include "Menus.h"
+#include "Classes.h"
+#include "ShortCuts.h"
 #include "VirtualKeys.h"
 
 // The virtual-key code of a key press. Keys without one come as VK_NONAME, so no key is

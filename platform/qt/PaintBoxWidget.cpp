@@ -1,13 +1,11 @@
-// The paint box and its widget: a retained image of what the window shows, repainted
-// from the game state whenever the window system asks.
-#include "Controls.h"
+// The paint box's widget: a retained image of what the window shows, repainted from the
+// game state whenever the window system asks.
+#include "PaintBoxWidget.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "Forms.h"
-#include "Trace.h"
-#include "Widgets.h"
+#include "Controls.h"
 
 TPaintBoxWidget::TPaintBoxWidget(TPaintBox& Owner, QWidget* Parent)
     : QWidget(Parent), Owner(Owner), CanvasObject(std::make_unique<TCanvas>(Screen))
@@ -70,47 +68,5 @@ void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
     Pending = QRegion();
     if (!Outside.isEmpty())
         update(Outside);
-    TraceEvent(TTraceEvent::FirstPaint);
 }
 
-TPaintBox::TPaintBox(TComponent* Owner)
-    : TComponent(Owner), WidgetObject(new TPaintBoxWidget(*this, nullptr)),
-      Canvas(&WidgetObject->Canvas())
-{
-    WidgetObject->resize(105, 105);
-}
-
-TPaintBox::~TPaintBox()
-{
-    delete WidgetObject;
-}
-
-int TPaintBox::Left() const { return WidgetObject->x(); }
-int TPaintBox::Top() const { return WidgetObject->y(); }
-int TPaintBox::Width() const { return WidgetObject->width(); }
-int TPaintBox::Height() const { return WidgetObject->height(); }
-
-void TPaintBox::SetBounds(int Left, int Top, int Width, int Height)
-{
-    WidgetObject->setGeometry(Left, Top, Width < 0 ? 0 : Width, Height < 0 ? 0 : Height);
-}
-
-void TPaintBox::SetAlign(TAlign Value)
-{
-    AlignValue = Value;
-    if (Value == alClient && WidgetObject->parentWidget())
-        WidgetObject->setGeometry(WidgetObject->parentWidget()->rect());
-}
-
-void TPaintBox::SetControlStyle(TControlStyle Value)
-{
-    Style = Value;
-    // An opaque control paints every pixel itself: Qt need not clear behind it.
-    WidgetObject->setAttribute(Qt::WA_OpaquePaintEvent, Value.Contains(csOpaque));
-}
-
-void TPaintBox::SetParent(TForm* Form)
-{
-    Form->AddControl(this);
-    SetAlign(AlignValue);
-}

@@ -1,0 +1,10 @@
+// Menu shortcuts as the framework stores them: a virtual-key code in the low byte plus
+// scShift, scCtrl and scAlt. Below both the menus and the key translation, which share it.
+#pragma once
+
+#include "Classes.h"
+
+using TShortCut = WORD;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;

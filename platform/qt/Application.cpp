@@ -1,0 +1,180 @@
+// The application object over QApplication: opening the display, the forms' lifetime,
+// the event loop, and an end in good order however the session ends.
+#include "Application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DestroyedWindowWatch.h"
+#include "DisplayConnection.h"
+#include "DisplayMessages.h"
+#include "Resources.h"
+
+namespace {
+
+bool HaveDisplay()
+{
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    if (Platform && *Platform)
+        return true; // whatever platform was asked for, Qt will say if it cannot start
+    const char* X11 = std::getenv("DISPLAY");
+    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
+    return (X11 && *X11) || (Wayland && *Wayland);
+}
+
+// True between the start and the end of the event loop. Something that exit()s meanwhile
+// (a library giving up on the display) must not run the forms' destructors from the
+// static destruction that follows, when Qt's own statics are already gone.
+bool LoopRunning = false;
+
+void LeaveAtOnceIfExitedWhileRunning()
+{
+    if (!LoopRunning)
+        return;
+    ReportLine("the window system ended the game");
+    std::_Exit(1);
+}
+
+} // namespace
+
+TApplication* const Application = new TApplication;
+
+struct TApplication::TDisplay {
+    int ArgumentCount = 1;
+    char ProgramName[9] = "glintorb";
+    char PlatformOption[10] = "-platform";
+    char NativeWayland[12] = "wayland;xcb";
+    char* Arguments[4] = {ProgramName, nullptr, nullptr, nullptr};
+    std::unique_ptr<QApplication> App;
+};
+
+TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (Display->App)
+        return;
+    // A reader of standard error that went away must not end the game on its next line.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!HaveDisplay()) {
+        ReportLine("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start the game from a graphical "
+                   "desktop session");
+        Terminated = true;
+        ExitStatus = 1;
+        return;
+    }
+    // On a Wayland desktop the game is a native Wayland client, falling back to X11 (as
+    // XWayland) when the Wayland platform is not installed.
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(Platform && *Platform) && Wayland && *Wayland) {
+        Display->Arguments[1] = Display->PlatformOption;
+        Display->Arguments[2] = Display->NativeWayland;
+        Display->ArgumentCount = 3;
+    }
+    // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus,
+    // and with no session bus libdbus starts a helper that outlives the game.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    BeginStartupMessages();
+    Display->App = std::make_unique<QApplication>(Display->ArgumentCount, Display->Arguments);
+    EndStartupMessages();
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen || Screen->geometry().isEmpty()) {
+        ReportLine("cannot open the display: the display platform '" + QGuiApplication::platformName().toStdString()
+                   + "' has no screen to show the window on");
+        Terminated = true;
+        ExitStatus = 1;
+        return;
+    }
+    std::atexit(LeaveAtOnceIfExitedWhileRunning);
+    WatchForDestroyedWindow();
+    QCoreApplication::setApplicationName("glintorb");
+    QGuiApplication::setApplicationDisplayName("Glintorb");
+    QGuiApplication::setDesktopFileName("io.github.glintorb.glintorb");
+    // The application quits when its main form closes, not when its last window does:
+    // an open message box must not keep it alive, nor closing one end it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (const auto Icon = FindResourceData("MAINICON")) {
+        QImage Image;
+        if (Image.loadFromData(reinterpret_cast<const uchar*>(Icon->data()), static_cast<int>(Icon->size()), "XPM"))
+            QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(Image)));
+    }
+}
+
+void TApplication::Adopt(TForm* Form, std::function<void()> ClearReference)
+{
+    Forms.push_back({std::unique_ptr<TForm>(Form), std::move(ClearReference)});
+    if (!MainFormObject)
+        MainFormObject = Form;
+    try {
+        Form->CreateFromResource();
+    } catch (const std::exception& Error) {
+        ShowFatalError(std::string("the window cannot be built from its form resource: ") + Error.what());
+        Forms.back().ClearReference();
+        Forms.pop_back();
+        if (MainFormObject == Form)
+            MainFormObject = nullptr;
+        Terminated = true;
+        ExitStatus = 1;
+    }
+}
+
+void TApplication::Run()
+{
+    if (Terminated || !MainFormObject || !Display->App) {
+        DestroyForms();
+        return;
+    }
+    MainFormObject->Show();
+    LoopRunning = true;
+    ExitStatus = QApplication::exec();
+    LoopRunning = false;
+    DestroyForms();
+    if (OnWayland()) {
+        // Qt 6.4's Wayland client can hang for good in QApplication's destructor, waiting
+        // for its event thread. The windows are gone and the compositor has been told:
+        // nothing is left to take down but the process.
+        SendDisplayRequests();
+        std::fflush(nullptr);
+        std::_Exit(ExitStatus);
+    }
+    Display->App.reset();
+}
+
+void TApplication::Terminate()
+{
+    Terminated = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ShowFatalError(const std::string& Message)
+{
+    ReportLine(Message);
+    if (Display->App) {
+        QMessageBox Box(QMessageBox::Critical, QStringLiteral("Glintorb"), QString::fromStdString(Message),
+                        QMessageBox::Ok);
+        Box.exec();
+    }
+}
+
+void TApplication::DestroyForms()
+{
+    while (!Forms.empty()) {
+        TOwnedForm Last = std::move(Forms.back());
+        Forms.pop_back();
+        Last.Form->Destroying();
+        if (MainFormObject == Last.Form.get())
+            MainFormObject = nullptr;
+        Last.ClearReference();
+    }
+}

@@ -1,0 +1,98 @@
+// Start-up failures and broken connections in one line each, instead of Qt's advice.
+#include "DisplayMessages.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct TKeptMessage {
+    QtMsgType Type;
+    QString Category;
+    QString Text;
+};
+
+QtMessageHandler QtDefaultHandler = nullptr;
+std::vector<TKeptMessage> Kept;
+
+QString Quoted(const QString& Text) { return QLatin1Char('\'') + Text + QLatin1Char('\''); }
+
+// Why no platform could start, from what Qt said on the way; its advice to reinstall is
+// left out, since the cause is nearly always the display, not the installation.
+QString StartupFailure(const QString& Fatal)
+{
+    QStringList Reasons;
+    static const QRegularExpression XDisplay(QStringLiteral("could not connect to display (.*)$"));
+    static const QRegularExpression MissingPlatform(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression Available(QStringLiteral("Available platform plugins are: ([^.]*)"));
+    const QString Installed = Available.match(Fatal).captured(1);
+    for (const TKeptMessage& Message : Kept) {
+        if (const auto Match = XDisplay.match(Message.Text); Match.hasMatch())
+            Reasons << QStringLiteral("no X server answers on display %1").arg(Quoted(Match.captured(1).trimmed()));
+        else if (Message.Text.startsWith(QLatin1String("Failed to create wl_display")))
+            Reasons << QStringLiteral("no Wayland compositor answers at %1")
+                           .arg(Quoted(QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"))));
+        else if (const auto Missing = MissingPlatform.match(Message.Text); Missing.hasMatch())
+            Reasons << QStringLiteral("there is no display platform %1 here%2")
+                           .arg(Quoted(Missing.captured(1)),
+                                Installed.isEmpty() ? QString() : QStringLiteral(" (there are: %1)").arg(Installed));
+    }
+    if (Reasons.isEmpty())
+        Reasons << (Kept.empty() ? Fatal.section(QLatin1Char('.'), 0, 0) : Kept.front().Text);
+    return QStringLiteral("cannot open the display: ") + Reasons.join(QLatin1String("; "));
+}
+
+void KeepStartupMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+{
+    if (Type == QtFatalMsg) {
+        ReportLine(StartupFailure(Text).toStdString());
+        std::_Exit(1);
+    }
+    Kept.push_back({Type, QString::fromLatin1(Context.category ? Context.category : ""), Text});
+}
+
+// X11 and Wayland alike end the process when the connection breaks (the server ended,
+// killed the client or closed the window system session); Qt would exit() with static
+// objects still to destroy, so say what happened and leave at once.
+void WatchRunningMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+{
+    if (Type == QtWarningMsg
+        && (Text.contains(QLatin1String("connection broke")) || Text.contains(QLatin1String("connection experienced a fatal error")))) {
+        ReportLine("the connection to the display server broke: the server ended, or closed the game's connection");
+        std::_Exit(1);
+    }
+    if (QtDefaultHandler)
+        QtDefaultHandler(Type, Context, Text);
+}
+
+} // namespace
+
+void ReportLine(const std::string& Line)
+{
+    std::fprintf(stderr, "glintorb: %s\n", Line.c_str());
+    std::fflush(stderr);
+}
+
+void BeginStartupMessages()
+{
+    Kept.clear();
+    QtDefaultHandler = qInstallMessageHandler(KeepStartupMessage);
+}
+
+void EndStartupMessages()
+{
+    qInstallMessageHandler(WatchRunningMessage);
+    for (const TKeptMessage& Message : Kept) {
+        const QByteArray Category = Message.Category.toLatin1();
+        const QMessageLogContext Context(nullptr, 0, nullptr, Category.constData());
+        WatchRunningMessage(Message.Type, Context, Message.Text);
+    }
+    Kept.clear();
+}

@@ -1,0 +1,16 @@
+// Qt's own messages about the display, turned into one line of the game's own: at start-up
+// (no display server answers, a platform that is missing) and when the connection of a
+// running game breaks.
+#pragma once
+
+#include <string>
+
+// Prints "glintorb: Line" on standard error, also when it is closed or a broken pipe.
+void ReportLine(const std::string& Line);
+
+// Until EndStartupMessages, Qt's messages are kept, not printed. A fatal one (no platform
+// could start) prints one line that says why, and ends the process with status 1.
+void BeginStartupMessages();
+// Qt started: what it said meanwhile is printed as usual, and from now on a broken
+// display connection ends the process with one line and status 1.
+void EndStartupMessages();

@@ -1,0 +1,85 @@
+// The form's top-level window: layout of menu bar and client area, keys to the form,
+// and close requests held back while the form paints.
+#include "FormWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "Application.h"
+#include "Forms.h"
+#include "KeyMapping.h"
+
+TFormWindow::TFormWindow(TForm& Owner) : Owner(Owner), Bar(new QMenuBar(this)), Client(new TClientArea(this))
+{
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    Layout->setMenuBar(Bar);
+    Layout->addWidget(Client);
+    Client->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void TFormWindow::SetClientSize(int Width, int Height)
+{
+    Client->setFixedSize(Width < 0 ? 0 : Width, Height < 0 ? 0 : Height);
+}
+
+bool TFormWindow::event(QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::KeyPress: {
+        // Every key goes to the form, Tab included; menu shortcuts were taken before.
+        const auto* KeyEvent = static_cast<QKeyEvent*>(Event);
+        WORD Key = VirtualKeyFromQt(*KeyEvent);
+        Owner.KeyDown(Key, ShiftStateFromQt(KeyEvent->modifiers()));
+        return true;
+    }
+    default:
+        return QWidget::event(Event);
+    }
+}
+
+bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == windowHandle()) {
+        switch (Event->type()) {
+        case QEvent::Expose:
+            // The window system lost what the window showed: repaint it from the game state.
+            if (windowHandle()->isExposed())
+                Owner.InvalidateControls();
+            break;
+        case QEvent::Close:
+            // A close request from inside a repaint (Wayland's client may read one while it
+            // waits for a free buffer): accepting it now would destroy the surface being
+            // painted. Carry it out when the handler has returned and the loop runs again.
+            if (PaintDepth > 0) {
+                Event->ignore();
+                if (!CloseHeldBack) {
+                    CloseHeldBack = true;
+                    QMetaObject::invokeMethod(
+                        this, [this] {
+                            CloseHeldBack = false;
+                            close();
+                        },
+                        Qt::QueuedConnection);
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TFormWindow::closeEvent(QCloseEvent* Event)
+{
+    Event->accept();
+    if (Application->MainForm() == &Owner)
+        Application->Terminate();
+}
