@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -119,6 +122,39 @@ struct TValueCase {
     std::vector<std::string> Elements = {};
 };
 
+// Resource text on one line of plain ASCII, cut short: gtest lists a case on one line, and
+// ctest's test discovery reads that list.
+std::string Shown(std::string_view Text)
+{
+    constexpr std::size_t Longest = 60;
+    std::string Result = "\"";
+    for (std::size_t Index = 0; Index < Text.size() && Index < Longest; ++Index) {
+        const unsigned char Byte = static_cast<unsigned char>(Text[Index]);
+        if (Byte == '\n')
+            Result += "\\n";
+        else if (Byte == '\r')
+            Result += "\\r";
+        else if (Byte == '\t')
+            Result += "\\t";
+        else if (Byte == '"' || Byte == '\\')
+            Result += {'\\', static_cast<char>(Byte)};
+        else if (Byte < 0x20 || Byte >= 0x7F) {
+            char Escape[5];
+            std::snprintf(Escape, sizeof Escape, "\\x%02X", Byte);
+            Result += Escape;
+        } else
+            Result += static_cast<char>(Byte);
+    }
+    if (Text.size() > Longest)
+        Result += "...";
+    return Result + "\"";
+}
+
+void PrintTo(const TValueCase& Case, std::ostream* Stream)
+{
+    *Stream << "Value = " << Shown(Case.Written);
+}
+
 class FormResourceValue : public testing::TestWithParam<TValueCase> {};
 
 TEST_P(FormResourceValue, IsReadAsWritten)
@@ -175,6 +211,22 @@ struct TMalformedCase {
     const char* Fragment;
     int Line;
 };
+
+// A refused text by the line it is refused at.
+void PrintTo(const TMalformedCase& Case, std::ostream* Stream)
+{
+    const std::string_view Text = Case.Text;
+    std::size_t Start = 0;
+    for (int Line = 1; Line < Case.Line && Start < Text.size(); ++Line) {
+        const std::size_t End = Text.find('\n', Start);
+        Start = End == std::string_view::npos ? Text.size() : End + 1;
+    }
+    *Stream << "line " << Case.Line << ": ";
+    if (Start < Text.size())
+        *Stream << Shown(Text.substr(Start, Text.find('\n', Start) - Start));
+    else
+        *Stream << "end of text";
+}
 
 class FormResourceMalformed : public testing::TestWithParam<TMalformedCase> {};
 
@@ -309,6 +361,11 @@ struct TLimitCase {
     std::string Fragment;
     int Line;
 };
+
+void PrintTo(const TLimitCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name << " at most " << Case.Limit;
+}
 
 class FormResourceLimit : public testing::TestWithParam<TLimitCase> {};
 
