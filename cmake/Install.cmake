@@ -1,5 +1,5 @@
 # Install rules and the Debian package: the game, its desktop entry, icons, AppStream
-# metadata, manual page and the Debian documentation files.
+# metadata and manual page; the Debian package adds what Debian's packaging does.
 include(GNUInstallDirs)
 
 # The desktop entry, the icon and the AppStream component share this id; the program's
@@ -27,6 +27,9 @@ if(NOT GLINTORB_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert renders the game's icons: install the Debian package librsvg2-bin")
 endif()
 find_program(GLINTORB_GZIP gzip REQUIRED)
+if(NOT CMAKE_OBJCOPY)
+  message(FATAL_ERROR "objcopy prepares the game for the Debian package: install the Debian package binutils")
+endif()
 
 # The PNG icons at the hicolor sizes, rendered from the one drawing.
 set(GLINTORB_ICON_SVG ${GLINTORB_DATA_SOURCE}/icons/glintorb.svg)
@@ -46,23 +49,7 @@ foreach(Size IN LISTS GLINTORB_ICON_SIZES)
   install(FILES ${Png} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${Size}x${Size}/apps)
 endforeach()
 
-# Debian wants manual pages and changelogs compressed at the highest level, with no time stamp
-# in the header, so that rebuilding gives the same bytes.
 configure_file(${GLINTORB_DATA_SOURCE}/glintorb.6.in ${GLINTORB_DATA_BUILD}/glintorb.6 @ONLY)
-add_custom_command(
-  OUTPUT ${GLINTORB_DATA_BUILD}/glintorb.6.gz
-  COMMAND ${GLINTORB_GZIP} -9 -n -f -k ${GLINTORB_DATA_BUILD}/glintorb.6
-  DEPENDS ${GLINTORB_DATA_BUILD}/glintorb.6
-  COMMENT "Compressing the manual page"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${GLINTORB_DATA_BUILD}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${GLINTORB_DATA_SOURCE}/changelog ${GLINTORB_DATA_BUILD}/changelog
-  COMMAND ${GLINTORB_GZIP} -9 -n -f ${GLINTORB_DATA_BUILD}/changelog
-  DEPENDS ${GLINTORB_DATA_SOURCE}/changelog
-  COMMENT "Compressing the changelog"
-  VERBATIM)
-list(APPEND GLINTORB_DATA_OUTPUTS ${GLINTORB_DATA_BUILD}/glintorb.6.gz ${GLINTORB_DATA_BUILD}/changelog.gz)
 add_custom_target(glintorb_data ALL DEPENDS ${GLINTORB_DATA_OUTPUTS})
 
 if(GLINTORB_SCREENSHOT_URL)
@@ -80,22 +67,13 @@ configure_file(${GLINTORB_DATA_SOURCE}/${GLINTORB_APP_ID}.metainfo.xml.in
                ${GLINTORB_DATA_BUILD}/${GLINTORB_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS glintorb RUNTIME DESTINATION ${GLINTORB_INSTALL_GAMESDIR})
-# A stripped install (as CPack makes) also drops the compiler's notes, as Debian's own strip does.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${GLINTORB_INSTALL_GAMESDIR}/glintorb\"
-                    COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
 install(FILES ${GLINTORB_DATA_SOURCE}/${GLINTORB_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${GLINTORB_DATA_BUILD}/${GLINTORB_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${GLINTORB_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
         RENAME ${GLINTORB_APP_ID}.svg)
-install(FILES ${GLINTORB_DATA_BUILD}/glintorb.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${GLINTORB_DATA_SOURCE}/copyright ${GLINTORB_DATA_BUILD}/changelog.gz
-        DESTINATION ${GLINTORB_DOCDIR})
+install(FILES ${GLINTORB_DATA_BUILD}/glintorb.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package; its generator installs under /usr on its own. Setting that prefix here
 # would put the source archive under usr/ too.
@@ -108,14 +86,20 @@ set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Sixty-three coloured bubbles sit in a board of nine rows of seven, packed
-like a honeycomb, and a triangular cursor always covers three of them that
-touch each other. Turn those three around the triangle with the keyboard:
+like a honeycomb, and a black triangular cursor always covers three of them
+that touch each other. Turn those three around the triangle with the keyboard:
 whenever three or more bubbles of one colour stand in a straight line, across
 the board or along either diagonal, they vanish, the bubbles above fall and
 new ones drop in at the top, until the board is still again.
 
 There is no score, no clock and no end of the game.")
 set(CPACK_STRIP_FILES ON)
+# Compressing the manual page and the changelog, the copyright file and the compiler's notes
+# are the package's business: done on CPack's staged tree, never by a plain installation.
+string(REPLACE ";" " " GLINTORB_DIRECTORY_PERMISSIONS "${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/DebianPackageTree.cmake.in
+               ${PROJECT_BINARY_DIR}/DebianPackageTree.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/DebianPackageTree.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks its fields and contents; lintian must
+# Builds the Debian package with CPack and checks its fields and contents, among them what
+# only the package carries (compressed manual page, changelog, copyright); lintian must
 # report neither an error nor a warning.
 # Usage: deb.sh BUILD_DIR OUT_DIR VERSION FILE_LIST
 set -euo pipefail
@@ -48,6 +49,25 @@ awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 }
 dpkg-deb -x "$deb" "$out/tree"
 ! readelf -S "$out/tree/usr/games/glintorb" | grep -Eq '\.debug_|\.comment' \
   || fail "the packaged game is not stripped of its debugging sections and compiler notes"
+
+# Debian's compressed documents: gzip at the highest level (flag 2) with no time stamp.
+check_gzip() {
+  gzip -t "$1" || fail "$1 is not a sound gzip file"
+  [ "$(od -An -tu1 -j4 -N5 "$1" | tr -s ' ')" = " 0 0 0 0 2" ] \
+    || fail "$1 is not compressed with gzip -9n (time stamp or level)"
+}
+man=$out/tree/usr/share/man/man6/glintorb.6.gz
+check_gzip "$man"
+zcat "$man" | grep -q "^\.TH GLINTORB 6 [0-9-]* \"Glintorb $version\"" \
+  || fail "the packaged manual page's title line does not name section 6 and version $version"
+doc=$out/tree/usr/share/doc/glintorb
+check_gzip "$doc/changelog.gz"
+zcat "$doc/changelog.gz" >"$out/changelog"
+[ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] \
+  || fail "the changelog's newest entry is not version $version"
+head -n 1 "$doc/copyright" \
+  | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file is not in Debian's machine-readable format"
 
 # lintian warns that it runs as root; that is its own remark, not one about the package.
 status=0

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a staging directory and checks every file, its place, mode and content.
+# Installs the build into a staging directory as a plain installation does, and checks every
+# file, its place, mode and content.
 # Usage: stage.sh BUILD_DIR STAGE_DIR VERSION FILE_LIST
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -76,20 +77,14 @@ for png in "$usr"/share/icons/hicolor/*/apps/*.png; do
     || fail "$png: the bubbles and the cursor are ${names[*]}, not red blue lime yellow"
 done
 
-# Debian's compressed documents: gzip at the highest level (flag 2) with no time stamp.
-check_gzip() {
-  gzip -t "$1" || fail "$1 is not a sound gzip file"
-  [ "$(od -An -tu1 -j4 -N5 "$1" | tr -s ' ')" = " 0 0 0 0 2" ] \
-    || fail "$1 is not compressed with gzip -9n (time stamp or level)"
-}
-man=$usr/share/man/man6/glintorb.6.gz
-check_gzip "$man"
-zcat "$man" | grep -q "^\.TH GLINTORB 6 [0-9-]* \"Glintorb $version\"" \
+# The manual page as installed: plain roff, with its section and version, and no warning.
+man=$usr/share/man/man6/glintorb.6
+grep -q "^\.TH GLINTORB 6 [0-9-]* \"Glintorb $version\"" "$man" \
   || fail "the manual page's title line does not name section 6 and version $version"
-warnings=$(zcat "$man" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
 # Rendered wide, so no line breaks or hyphens split what each key and menu item is said to do.
-page=$(zcat "$man" | LC_ALL=C.UTF-8 MANWIDTH=500 man -l - 2>/dev/null | col -bx | tr -s '[:space:]' ' ')
+page=$(LC_ALL=C.UTF-8 MANWIDTH=500 man -l "$man" 2>/dev/null | col -bx | tr -s '[:space:]' ' ')
 for words in "Left, Right, Up, Down Move the cursor" \
   "Y or Space Turn the three bubbles under the cursor counter-clockwise." \
   "X Turn the three bubbles under the cursor clockwise." \
@@ -98,14 +93,5 @@ for words in "Left, Right, Up, Down Move the cursor" \
   "Help → Info Show" "Help → Instructions Show"; do
   grep -qF -- "$words" <<<"$page" || fail "the manual page does not say '$words'"
 done
-
-changelog=$usr/share/doc/glintorb/changelog.gz
-check_gzip "$changelog"
-zcat "$changelog" >"$stage.changelog"
-[ "$(dpkg-parsechangelog -l "$stage.changelog" -S Version)" = "$version" ] \
-  || fail "the changelog's newest entry is not version $version"
-head -n 1 "$usr/share/doc/glintorb/copyright" \
-  | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
-  || fail "the copyright file is not in Debian's machine-readable format"
 
 echo "staged installation in $stage: $(wc -l <"$stage.expected") files, all in place"
