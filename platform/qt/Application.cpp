@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
@@ -28,6 +30,22 @@ bool HaveDisplay()
     const char* X11 = std::getenv("DISPLAY");
     const char* Wayland = std::getenv("WAYLAND_DISPLAY");
     return (X11 && *X11) || (Wayland && *Wayland);
+}
+
+// With no session bus, libdbus would start one of its own (dbus-launch) the first time
+// Qt looks for the accessibility bus, and that helper outlives the game. The game needs
+// no bus of its own: where there is none, give an address that connects nowhere.
+void KeepDBusFromStartingABus()
+{
+    const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (Address && *Address)
+        return;
+    const char* RuntimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code Error;
+    if (RuntimeDirectory && *RuntimeDirectory
+        && std::filesystem::exists(std::filesystem::path(RuntimeDirectory) / "bus", Error))
+        return; // the user's bus, found there without an address
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 // True between the start and the end of the event loop. Something that exit()s meanwhile
@@ -82,20 +100,21 @@ void TApplication::Initialize()
         Display->Arguments[2] = Display->NativeWayland;
         Display->ArgumentCount = 3;
     }
-    // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus,
-    // and with no session bus libdbus starts a helper that outlives the game.
+    // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    KeepDBusFromStartingABus();
     BeginStartupMessages();
     Display->App = std::make_unique<QApplication>(Display->ArgumentCount, Display->Arguments);
-    EndStartupMessages();
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (!Screen || Screen->geometry().isEmpty()) {
-        ReportLine("cannot open the display: the display platform '" + QGuiApplication::platformName().toStdString()
-                   + "' has no screen to show the window on");
+        EndStartupMessagesWithFailure("cannot open the display: the display platform '"
+                                      + QGuiApplication::platformName().toStdString()
+                                      + "' has no screen to show the window on");
         Terminated = true;
         ExitStatus = 1;
         return;
     }
+    EndStartupMessages();
     std::atexit(LeaveAtOnceIfExitedWhileRunning);
     WatchForDestroyedWindow();
     QCoreApplication::setApplicationName("glintorb");

@@ -35,7 +35,9 @@ QString StartupFailure(const QString& Fatal)
     const QString Installed = Available.match(Fatal).captured(1);
     for (const TKeptMessage& Message : Kept) {
         if (const auto Match = XDisplay.match(Message.Text); Match.hasMatch())
-            Reasons << QStringLiteral("no X server answers on display %1").arg(Quoted(Match.captured(1).trimmed()));
+            Reasons << (Match.captured(1).trimmed().isEmpty()
+                            ? QStringLiteral("DISPLAY is not set for an X server")
+                            : QStringLiteral("no X server answers on display %1").arg(Quoted(Match.captured(1).trimmed())));
         else if (Message.Text.startsWith(QLatin1String("Failed to create wl_display")))
             Reasons << QStringLiteral("no Wayland compositor answers at %1")
                            .arg(Quoted(QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"))));
@@ -95,4 +97,11 @@ void EndStartupMessages()
         WatchRunningMessage(Message.Type, Context, Message.Text);
     }
     Kept.clear();
+}
+
+void EndStartupMessagesWithFailure(const std::string& Line)
+{
+    Kept.clear();
+    qInstallMessageHandler(QtDefaultHandler);
+    ReportLine(Line);
 }

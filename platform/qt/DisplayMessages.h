@@ -11,6 +11,8 @@ void ReportLine(const std::string& Line);
 // Until EndStartupMessages, Qt's messages are kept, not printed. A fatal one (no platform
 // could start) prints one line that says why, and ends the process with status 1.
 void BeginStartupMessages();
+// Qt started but cannot show a window: prints Line alone, dropping what Qt said.
+void EndStartupMessagesWithFailure(const std::string& Line);
 // Qt started: what it said meanwhile is printed as usual, and from now on a broken
 // display connection ends the process with one line and status 1.
 void EndStartupMessages();
