@@ -89,8 +89,8 @@ for words in "Left, Right, Up, Down Move the cursor" \
   "Y or Space Turn the three bubbles under the cursor counter-clockwise." \
   "X Turn the three bubbles under the cursor clockwise." \
   "Ctrl+N Start a new game" "Ctrl+X Quit the game." \
-  "Game → New Start a new game (Ctrl+N)." "Game → Exit Quit the game (Ctrl+X)." \
-  "Help → Info Show" "Help → Instructions Show"; do
+  "Game → New Start a new game at once (Ctrl+N)." "Game → Exit Quit the game (Ctrl+X)." \
+  "Help → Info Show" "Help → Instructions Show" "A black triangular cursor"; do
   grep -qF -- "$words" <<<"$page" || fail "the manual page does not say '$words'"
 done
 
