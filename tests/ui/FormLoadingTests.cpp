@@ -42,8 +42,8 @@ TEST_F(ShippedFormResource, BuildsTheMenuWithItsCaptionsAndShortcuts)
     EXPECT_EQ(Form->MIInstructions->Caption(), "Instructions");
     EXPECT_EQ(Form->MINew->ShortCut(), 16462);
     EXPECT_EQ(Form->MIExit->ShortCut(), 16472);
-    EXPECT_EQ((&TPlatformAccess::Action(*Form->MINew))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ((&TPlatformAccess::Action(*Form->MIExit))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(ActionOf(Form->MINew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(ActionOf(Form->MIExit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     // The menu bar the player sees: Game (New, a line, Exit) and Help (Info, Instructions).
     const QList<QAction*> Menus = Form->Window()->MenuBar()->actions();
@@ -53,9 +53,10 @@ TEST_F(ShippedFormResource, BuildsTheMenuWithItsCaptionsAndShortcuts)
     ASSERT_NE(Menus[0]->menu(), nullptr);
     ASSERT_NE(Menus[1]->menu(), nullptr);
     EXPECT_EQ(Menus[0]->menu()->actions(),
-              (QList<QAction*>{(&TPlatformAccess::Action(*Form->MINew)), (&TPlatformAccess::Action(*Form->N1)), (&TPlatformAccess::Action(*Form->MIExit))}));
-    EXPECT_TRUE((&TPlatformAccess::Action(*Form->N1))->isSeparator());
-    EXPECT_EQ(Menus[1]->menu()->actions(), (QList<QAction*>{(&TPlatformAccess::Action(*Form->MIInfo)), (&TPlatformAccess::Action(*Form->MIInstructions))}));
+              (QList<QAction*>{ActionOf(Form->MINew), ActionOf(Form->N1), ActionOf(Form->MIExit)}));
+    EXPECT_TRUE(ActionOf(Form->N1)->isSeparator());
+    EXPECT_EQ(ActionOf(Form->N1)->text(), QString()) << "a style draws a separator's text beside its line";
+    EXPECT_EQ(Menus[1]->menu()->actions(), (QList<QAction*>{ActionOf(Form->MIInfo), ActionOf(Form->MIInstructions)}));
 }
 
 TEST_F(ShippedFormResource, MakesAFixedWindowWhoseClientAreaIsTheBoard)

@@ -57,6 +57,9 @@ const MappingCase MappingCases[] = {
     {"KeypadDigit", Qt::Key_0, Qt::KeypadModifier, 90, "0", 0x60},
     {"KeypadSeven", Qt::Key_7, Qt::KeypadModifier, 79, "7", 0x67},
     {"KeypadArrowWithNumLockOff", Qt::Key_Left, Qt::KeypadModifier, 83, "", 37},
+    // A keymap of its own may put named keys at codes that are digits on a PC keyboard.
+    {"NamedKeyAtADigitsPositionIsReadByName", Qt::Key_Left, Qt::NoModifier, 2 + 8, "", 37},
+    {"ReturnAtALettersPositionIsReadByName", Qt::Key_Return, Qt::NoModifier, 16 + 8, "\r", 0x0D},
     {"ShiftedSymbolIsReadByItsKey", Qt::Key_Exclam, Qt::ShiftModifier, 2 + 8, "!", '1'},
     {"NonLatinLetterIsReadByItsKey", KeyCyrillicEn, Qt::NoModifier, 21 + 8, "\u043d", 'Y'},
     {"NonLatinLetterWithoutScanCodeHasNoName", KeyCyrillicEn, Qt::NoModifier, 0, "\u043d", VK_NONAME},

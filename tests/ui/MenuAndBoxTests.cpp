@@ -182,7 +182,7 @@ TEST_P(HelpBox, ShowsItsLinesUnderTheGamesTitleAndLeavesTheGameUsable)
     });
     Poll.start();
 
-    (&TPlatformAccess::Action(*(Form->*Case.Item)))->trigger(); // returns once the box is dismissed
+    ActionOf((Form->*Case.Item))->trigger(); // returns once the box is dismissed
     Poll.stop();
 
     ASSERT_TRUE(Seen.Found) << "no message box opened";

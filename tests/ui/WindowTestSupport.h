@@ -50,6 +50,9 @@ private:
     void Log(const std::string& Frame);
 };
 
+// The Qt action behind a menu item.
+inline QAction* ActionOf(const TMenuItem* Item) { return &TPlatformAccess::Action(*Item); }
+
 // Creates the main form through the application, shows it, and waits until it is active
 // and its first paint has made the buffer. False, with a failure, if any of that fails.
 bool OpenMainForm(TestForm*& Form);
