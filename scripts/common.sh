@@ -25,8 +25,10 @@ need_packages() {
     "${missing[@]}" </dev/null
 }
 
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxkbcommon-dev fonts-dejavu-core librsvg2-bin)
+# qt6-wayland: the game is a native Wayland client on a Wayland desktop; the private Qt
+# headers and libwayland-dev let it flush its frames to the compositor itself.
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
+  libxkbcommon-dev libwayland-dev libxcb1-dev qt6-wayland fonts-dejavu-core librsvg2-bin)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   imagemagick clang libclang-rt-14-dev python3 devscripts valgrind
   desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib)
