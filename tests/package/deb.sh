@@ -30,6 +30,8 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The Wayland platform is loaded at run time, so only the package itself can name it.
+grep -Eq "(^|, )qt6-wayland(,|$| )" <<<"$depends" || fail "Depends lacks qt6-wayland: $depends"
 description=$(field Description)
 [ "$(sed -n 1p <<<"$description")" = "Keyboard puzzle: turn three bubbles, clear lines of three" ] \
   || fail "the synopsis is '$(sed -n 1p <<<"$description")'"
