@@ -1,7 +1,12 @@
 // The floor for the whole-program figures: the cheapest Qt 6 Widgets program that shows
-// the game's window (title, menu bar with the same two menus, a fixed 156 x 155 area).
-// It has no form resource, no icon, no game: what the game costs beyond it is ours.
+// the game's window (title, menu bar with the same two menus, a fixed 156 x 155 area) and,
+// like the game, repaints that whole area on every key and on New. It has no form
+// resource, no icon, no game: what the game costs beyond it is ours. It is measured from
+// outside, as the game is, and reads no environment of its own.
+#include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,50 +14,57 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
-bool TracePaint()
-{
-    for (const char* Name : {"GLINTORB_TRACE_PAINT", "GLINTORB_TRACE_FRAMES"}) {
-        const char* Value = std::getenv(Name);
-        if (Value && std::strcmp(Value, "1") == 0)
-            return true;
-    }
-    return false;
-}
-
-// The board's place: filled in one operation, and the first fill is timed as the
-// game times its own first paint, when the paint handler has finished.
+// The board's place, filled in one operation. Each key flips between two shades, so the
+// pixels on screen really change, as the game's cursor does.
 class TArea : public QWidget {
 public:
-    explicit TArea(QWidget* Parent) : QWidget(Parent), Trace(TracePaint())
+    explicit TArea(QWidget* Parent) : QWidget(Parent)
     {
         setFixedSize(156, 155);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void Redraw()
+    {
+        Flipped = !Flipped;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter Painter(this);
-        Painter.fillRect(rect(), palette().color(QPalette::Window));
-        if (Trace && !Painted) {
-            const auto Now = std::chrono::steady_clock::now().time_since_epoch();
-            std::fprintf(stderr, "glintorb-trace first-paint %lld\n",
-                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count()));
-            std::fflush(stderr);
-        }
-        Painted = true;
+        Painter.fillRect(rect(), Flipped ? QColor(Qt::white) : palette().color(QPalette::Window));
     }
 
 private:
-    bool Trace;
-    bool Painted = false;
+    bool Flipped = false;
+};
+
+// The window takes every key, as the game's form does; menu shortcuts come first.
+class TWindow : public QWidget {
+public:
+    TWindow()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    TArea* Area = nullptr;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress && Area) {
+            Area->Redraw();
+            return true;
+        }
+        return QWidget::event(Event);
+    }
 };
 
 } // namespace
@@ -60,13 +72,16 @@ private:
 int main(int argc, char** argv)
 {
     QApplication App(argc, argv);
-    QWidget Window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    TWindow Window;
     Window.setWindowTitle("Glintorb");
 
     auto* Bar = new QMenuBar(&Window);
+    auto* Area = new TArea(&Window);
+    Window.Area = Area;
     QMenu* Game = Bar->addMenu("&Game");
-    Game->addAction("&New")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* New = Game->addAction("&New");
+    New->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QObject::connect(New, &QAction::triggered, Area, [Area] { Area->Redraw(); });
     Game->addSeparator();
     QAction* Exit = Game->addAction("E&xit");
     Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -79,7 +94,7 @@ int main(int argc, char** argv)
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
     Layout->setMenuBar(Bar);
-    Layout->addWidget(new TArea(&Window));
+    Layout->addWidget(Area);
     Layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Window.show();
