@@ -15,17 +15,18 @@ class GameTestCase(unittest.TestCase):
         if not os.access(cls.program, os.X_OK):
             raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {cls.program!r}")
 
-    def session(self):
-        """A fresh X server with a fresh game; both end when the test does, pass or fail."""
-        session = harness.Session(self.program)
+    def session(self, **options):
+        """A fresh X server with a fresh game; both end when the test does, pass or fail.
+        The options are those of harness.Session."""
+        session = harness.Session(self.program, **options)
         session.__enter__()
         self.addCleanup(session.close)
         return session
 
     @contextlib.contextmanager
-    def fresh_session(self):
+    def fresh_session(self, **options):
         """A session that ends with the block, for tests that go through several."""
-        session = self.session()
+        session = self.session(**options)
         try:
             yield session
         finally:
@@ -35,6 +36,6 @@ class GameTestCase(unittest.TestCase):
         problems = board.problems()
         self.assertEqual(problems, [], f"{message}\n{board.describe()}")
 
-    def assertEndsCleanly(self, session):
-        self.assertEqual(session.wait_exit(), 0, "exit status")
-        self.assertEqual(session.complaints(), [], "the game printed more than its trace")
+    def assertEndsCleanly(self, session, timeout=harness.IDLE_TIMEOUT):
+        self.assertEqual(session.wait_exit(timeout), 0, "exit status")
+        self.assertEqual(session.printed_lines(), [], "the game printed something on its standard error")

@@ -1,7 +1,8 @@
-# Runs the real game in a private Xvfb, types at it with xdotool and reads what it shows.
+# Runs the real game in a private Xvfb, types at it with xdotool and watches it from outside
+# only: what the screen shows, and when the X server says the game drew on its window.
 import ctypes
 import os
-import re
+import resource
 import select
 import shutil
 import signal
@@ -12,12 +13,13 @@ import threading
 import time
 import zlib
 
-from Xlib import XK, X, display, protocol
+from Xlib import XK, X, display, error, protocol
+from Xlib.ext import damage
+
+import grid
 
 CLIENT_WIDTH = 156
 CLIENT_HEIGHT = 155
-COLUMNS = 7
-ROWS = 9
 
 BACKGROUND = (240, 240, 240)
 WHITE = (255, 255, 255)
@@ -41,166 +43,17 @@ _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
 
 
-def _die_with_parent():
-    # If the test runner kills us (a ctest time-out), the X server and the game go too.
+def _child_setup():
+    # If the test runner kills us (a ctest time-out), the X server and the game go too. A crash
+    # leaves no core file in the build tree: the exit status tells of it.
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def odd(row):
-    return row & 1
-
-
-def even(row):
-    return 1 - (row & 1)
-
-
-def cell_centre(column, row):
-    return 20 * column + 13 + 10 * odd(row), 16 * row + 13
-
-
-def all_cells():
-    return [(c, r) for c in range(COLUMNS) for r in range(ROWS)]
-
-
-def line_triples():
-    """Every straight triple of the grid: across, down-right and down-left."""
-    triples = []
-    for c in range(0, 5):
-        for r in range(ROWS):
-            triples.append(((c, r), (c + 1, r), (c + 2, r)))
-    for c in range(0, 6):
-        for r in range(0, 7):
-            triples.append(((c, r), (c + odd(r), r + 1), (c + 1, r + 2)))
-    for c in range(1, 7):
-        for r in range(0, 7):
-            triples.append(((c, r), (c - even(r), r + 1), (c - 1, r + 2)))
-    return triples
-
-
-def lines_in(colours):
-    """The triples of one colour on a board given as {(c, r): colour}."""
-    return [t for t in line_triples() if colours[t[0]] == colours[t[1]] == colours[t[2]]]
-
-
-# The cursor as (x, y, up): the game's own moves, on the model of its rules.
-
-START = (0, 0, False)
-
-
-def move_left(cursor):
-    x, y, up = cursor
-    if x > 0:
-        up = not up
-        if not up:
-            x -= 1
-    elif odd(y) and not up:
-        up = True
-    return x, y, up
-
-
-def move_right(cursor):
-    x, y, up = cursor
-    if x < 6:
-        up = not up
-        if up:
-            x += 1
-        if up and odd(y) and x > 5:
-            x -= 1
-            up = False
-    return x, y, up
-
-
-def move_up(cursor):
-    x, y, up = cursor
-    if y > 0:
-        if not up and odd(y):
-            x += 1
-        if up and not odd(y):
-            x -= 1
-        up = not up
-        y -= 1
-    return x, y, up
-
-
-def move_down(cursor):
-    x, y, up = cursor
-    if y < 7:
-        if up and not odd(y):
-            x -= 1
-        if not up and odd(y):
-            x += 1
-        up = not up
-        y += 1
-    return x, y, up
-
-
-MOVES = {"Left": move_left, "Right": move_right, "Up": move_up, "Down": move_down}
-
-
-def cursor_after(cursor, keys):
-    for key in keys:
-        if key in MOVES:
-            cursor = MOVES[key](cursor)
-    return cursor
-
-
-def valid_cursors():
-    positions = []
-    for y in range(8):
-        for x in range(6):
-            positions.append((x, y, False))
-        for x in (range(1, 7) if not odd(y) else range(0, 6)):
-            positions.append((x, y, True))
-    return positions
-
-
-def path_to(start, goal):
-    """Arrow keys that take the cursor from start to goal (breadth first)."""
-    seen = {start: []}
-    queue = [start]
-    while queue:
-        here = queue.pop(0)
-        if here == goal:
-            return seen[here]
-        for key, move in MOVES.items():
-            there = move(here)
-            if there not in seen:
-                seen[there] = seen[here] + [key]
-                queue.append(there)
-    raise ValueError(f"{goal} cannot be reached from {start}")
-
-
-def cursor_cells(cursor):
-    """Down: top-left, top-right, bottom. Up: top, bottom-left, bottom-right."""
-    x, y, up = cursor
-    if not up:
-        return (x, y), (x + 1, y), (x + odd(y), y + 1)
-    return (x, y), (x - even(y), y + 1), (x + odd(y), y + 1)
-
-
-def turned(colours, cursor, clockwise):
-    """The board after a turn of the three bubbles under the cursor."""
-    first, second, third = cursor_cells(cursor)
-    after = dict(colours)
-    if not cursor[2]:
-        a, b, c = first, second, third
-        if clockwise:
-            after[a], after[c], after[b] = colours[c], colours[b], colours[a]
-        else:
-            after[a], after[b], after[c] = colours[b], colours[c], colours[a]
-    else:
-        t, l, r = first, second, third
-        if clockwise:
-            after[t], after[l], after[r] = colours[l], colours[r], colours[t]
-        else:
-            after[t], after[r], after[l] = colours[r], colours[l], colours[t]
-    return after
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
 def cursor_points(cursor):
-    """The three corners of the cursor outline in client coordinates."""
+    """The three corners of the cursor outline in client coordinates, as the game draws them."""
     x, y, up = cursor
-    bx, by = 20 * x + 10 * odd(y), 16 * y
+    bx, by = 20 * x + 10 * (y % 2), 16 * y
     if not up:
         return (bx + 10, by + 10), (bx + 36, by + 10), (bx + 23, by + 32)
     return (bx + 13, by + 10), (bx, by + 32), (bx + 26, by + 32)
@@ -281,7 +134,7 @@ class Board:
 
     def __init__(self, shot):
         self.shot = shot
-        self.colours = {cell: self._colour_at(*cell_centre(*cell)) for cell in all_cells()}
+        self.colours = {cell: self._colour_at(*grid.centre(cell)) for cell in grid.all_cells()}
 
     def _colour_at(self, cx, cy):
         # The cursor's corners lie near the centres: take the fill around them.
@@ -306,7 +159,7 @@ class Board:
             if colour is None or colour == "empty":
                 found.append(f"cell {cell} shows no bubble colour ({colour})")
         if not found:
-            for triple in lines_in(self.colours):
+            for triple in grid.lines_in(self.colours):
                 found.append(f"line of {self.colours[triple[0]]} at {triple}")
         # The outlines stop short of the field's outermost pixels.
         edges = [(x, y) for x in range(CLIENT_WIDTH) for y in (0, CLIENT_HEIGHT - 2, CLIENT_HEIGHT - 1)]
@@ -319,50 +172,84 @@ class Board:
 
     def cursor(self):
         """The one cursor position whose whole outline is drawn, or None."""
-        drawn = [c for c in valid_cursors() if all(is_dark(self.shot.pixel(*p)) for p in _edge_samples(c))]
+        drawn = [c for c in grid.valid_cursors() if all(is_dark(self.shot.pixel(*p)) for p in _edge_samples(c))]
         return drawn[0] if len(drawn) == 1 else None
 
     def describe(self):
         names = {"red": "R", "green": "G", "blue": "B", "yellow": "Y", "purple": "P", "gray": "g", "lime": "L",
                  "empty": ".", None: "?"}
         rows = []
-        for r in range(ROWS):
-            rows.append((" " if odd(r) else "") + " ".join(names[self.colours[(c, r)]] for c in range(COLUMNS)))
+        for r in range(grid.ROWS):
+            rows.append((" " if r % 2 else "") + " ".join(names[self.colours[(c, r)]] for c in range(grid.COLUMNS)))
         return "\n".join(rows) + f"\ncursor {self.cursor()}"
 
 
-class Trace:
-    """The game's trace lines on stderr, read as they come."""
+class Drawings:
+    """What the X server says the game drew on its window (the DAMAGE extension), read on a
+    connection of its own. Counts the drawings that reach into the board below the menu bar."""
 
-    PATTERN = re.compile(r"^glintorb-trace (\S+) (\d+)$")
+    def __init__(self, display_name, window_id, board_height):
+        self.display = display.Display(display_name)
+        extension = self.display.query_extension("DAMAGE")
+        if extension is None:
+            raise RuntimeError("the X server lacks the DAMAGE extension")
+        self.event_type = extension.first_event + damage.DamageNotifyCode
+        self.display.damage_query_version()
+        self.board_height = board_height
+        self.window_id = window_id
+        window = self.display.create_resource_object("window", window_id)
+        window.damage_create(damage.DamageReportRawRectangles)
+        self.display.sync()
+        self.count = 0
+
+    def drawn(self):
+        """How many drawings reached the board so far. A round trip to the server comes first,
+        so every drawing the server carried out before this call is counted."""
+        self.display.sync()
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type != self.event_type or event.drawable.id != self.window_id:
+                continue
+            board_top = event.drawable_geometry.height - self.board_height
+            if event.area.y + event.area.height > board_top:
+                self.count += 1
+        return self.count
+
+    def close(self):
+        try:
+            self.display.close()
+        except Exception:
+            pass  # the server may be gone already
+
+
+class ErrorOutput:
+    """The game's standard error, read as it comes."""
 
     def __init__(self, stream):
+        self.stream = stream
         self.lock = threading.Lock()
-        self.updates = []  # steady-clock time of every window update, ns
-        self.first_paint = None
-        self.other = []  # anything else the program said
-        self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self.data = b""
+        self.thread = threading.Thread(target=self._read, daemon=True)
         self.thread.start()
 
-    def _read(self, stream):
-        for raw in stream:
-            line = raw.decode(errors="replace").rstrip("\n")
-            match = self.PATTERN.match(line)
+    def _read(self):
+        for chunk in iter(lambda: self.stream.read1(4096), b""):
             with self.lock:
-                if match and match.group(1) == "window-update":
-                    self.updates.append(int(match.group(2)))
-                elif match and match.group(1) == "first-paint":
-                    self.first_paint = int(match.group(2))
-                else:
-                    self.other.append(line)
+                self.data += chunk
 
-    def count(self):
+    def text(self, wait=0):
+        """Everything read so far; with `wait`, first waits that long for the end of the stream."""
+        if wait:
+            self.thread.join(wait)
         with self.lock:
-            return len(self.updates)
+            return self.data.decode(errors="replace")
 
-    def since(self, mark):
-        with self.lock:
-            return list(self.updates[mark:])
+    def close(self):
+        self.thread.join(5)
+        # A process the game left behind may hold the pipe open: then the reader stays blocked
+        # in it, and closing the stream under it would block as well.
+        if not self.thread.is_alive():
+            self.stream.close()
 
 
 class GameExited(AssertionError):
@@ -370,14 +257,21 @@ class GameExited(AssertionError):
 
 
 class Session:
-    """One X server with one game in it. Use as a context manager: both go at the end."""
+    """One X server with one game in it. Use as a context manager: both go at the end.
 
-    def __init__(self, program, screen="1024x768x24"):
+    `environment` changes the game's environment: a name with a value sets it, with None
+    removes it. `scale` is the QT_SCALE_FACTOR the game runs at."""
+
+    def __init__(self, program, screen="1024x768x24", scale=1, environment=None):
         self.program = program
         self.screen = screen
+        self.scale = scale
+        self.environment = dict(environment or {})
         self.xvfb = None
         self.game = None
         self.display = None
+        self.drawings = None
+        self.errors = None
         self.window = None
         self.workdir = tempfile.mkdtemp(prefix="glintorb-e2e-")
 
@@ -402,7 +296,7 @@ class Session:
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen, "-br", "-nolisten", "tcp",
                  "-noreset"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log, preexec_fn=_die_with_parent)
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log, preexec_fn=_child_setup)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + START_TIMEOUT
@@ -426,19 +320,29 @@ class Session:
         self.root = self.display.screen().root
         assert self.display.screen().root_depth == 24
 
-    def start_game(self):
+    def game_environment(self):
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = dict(self.env, GLINTORB_TRACE_FRAMES="1", XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-        self.game = subprocess.Popen([self.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE, preexec_fn=_die_with_parent)
-        self.trace = Trace(self.game.stderr)
+        env = dict(self.env, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        if self.scale != 1:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
+        for name, value in self.environment.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        return env
+
+    def start_game(self):
+        self.game = subprocess.Popen([self.program], env=self.game_environment(), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=_child_setup)
+        self.errors = ErrorOutput(self.game.stderr)
         deadline = time.monotonic() + START_TIMEOUT
         while True:
             self.check_running()
             found = self.xdotool("search", "--onlyvisible", "--pid", str(self.game.pid), "--name", "^Glintorb$",
                                  check=False).split()
-            if found and self.trace.first_paint is not None:
+            if found:
                 break
             if time.monotonic() > deadline:
                 raise AssertionError("the game's window did not appear")
@@ -446,14 +350,40 @@ class Session:
         assert len(found) == 1, f"expected one game window, found {found}"
         self.window_id = int(found[0])
         self.window = self.display.create_resource_object("window", self.window_id)
+        self.drawings = Drawings(self.display_name, self.window_id, CLIENT_HEIGHT * self.scale)
+        # Painted: the menu bar shows its titles above a bare board. Before its first paint
+        # the window shows only the X server's black.
+        while not self._painted():
+            self.check_running()
+            if time.monotonic() > deadline:
+                raise AssertionError("the game's window was not painted")
+            time.sleep(0.05)
         self.focus()
+
+    def _painted(self):
+        x, y, width, height = self.geometry()
+        board_height = CLIENT_HEIGHT * self.scale
+        if width != CLIENT_WIDTH * self.scale or height <= board_height:
+            return False
+        shot = self.grab(x, y, width, height)
+        board = shot.crop(0, height - board_height, width, board_height)
+        bar = shot.crop(0, 0, width, height - board_height)
+        return board.only(BACKGROUND) and any(is_dark(bar.pixel(i, j)) for i in range(width) for j in range(bar.height))
 
     def check_running(self):
         if self.game.poll() is not None:
-            raise GameExited(f"the game ended with status {self.game.returncode}; it said: {self.trace.other}")
+            raise GameExited(f"the game ended with status {self.game.returncode}; it said: {self.said()!r}")
+
+    def said(self, wait=0):
+        """What the game wrote on its standard error so far."""
+        return self.errors.text(wait) if self.errors else ""
+
+    def printed_lines(self):
+        """The lines the game wrote on its standard error, once it has ended."""
+        return self.said(wait=5).splitlines()
 
     def wait_exit(self, timeout=IDLE_TIMEOUT):
-        """The game's exit status; fails if it does not end in time."""
+        """The game's exit status (negative: the signal that ended it); fails if it does not end in time."""
         try:
             return self.game.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -473,26 +403,32 @@ class Session:
             time.sleep(0.005)
         return last
 
-    def close(self):
-        for process in (self.game, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
-        if self.game is not None:
-            self.trace.thread.join(5)
-            self.game.stderr.close()
+    def kill_x_server(self):
+        """Ends the X server at once, as a crash of the server or a lost connection to it does."""
+        self._close_connections()
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+    def _close_connections(self):
+        if self.drawings is not None:
+            self.drawings.close()
+            self.drawings = None
         if self.display is not None:
             try:
                 self.display.close()
             except Exception:
                 pass
             self.display = None
-        shutil.rmtree(self.workdir, ignore_errors=True)
 
-    def complaints(self):
-        """Every non-empty line the game printed besides its trace."""
-        self.trace.thread.join(5)
-        return [line for line in self.trace.other if line.strip()]
+    def close(self):
+        for process in (self.game, self.xvfb):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
+        if self.errors is not None:
+            self.errors.close()
+        self._close_connections()
+        shutil.rmtree(self.workdir, ignore_errors=True)
 
     # Input.
 
@@ -525,36 +461,68 @@ class Session:
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
-        self.display.flush()
+        self.display.sync()
 
     # Waiting.
 
+    def drawn(self):
+        """How many drawings of the game have reached the board so far (see Drawings)."""
+        return self.drawings.drawn()
+
     def wait_idle(self, mark=None, at_least=0, quiet=QUIET_SECONDS, timeout=IDLE_TIMEOUT):
-        """Waits until at least `at_least` window updates came after `mark` and then none for
-        `quiet` seconds: the cascades have ended. Returns the updates seen after `mark`."""
-        mark = self.trace.count() if mark is None else mark
+        """Waits until at least `at_least` drawings reached the board after `mark` and then none
+        for `quiet` seconds: the cascades have ended. Returns how many came after `mark`."""
+        mark = self.drawn() if mark is None else mark
         deadline = time.monotonic() + timeout
         last_count, last_change = -1, time.monotonic()
         while True:
             self.check_running()
-            count = self.trace.count()
+            count = self.drawn()
             now = time.monotonic()
             if count != last_count:
                 last_count, last_change = count, now
             elif count - mark >= at_least and now - last_change >= quiet:
-                return self.trace.since(mark)
+                return count - mark
             if now > deadline:
-                raise AssertionError(f"still busy after {timeout} s: {count - mark} updates, {at_least} awaited")
+                raise AssertionError(f"still busy after {timeout} s: {count - mark} drawings, {at_least} awaited")
             time.sleep(0.02)
 
     def settle(self):
         """Waits for the end of any cascade, proven by a key that resolves a still board
-        once: its single update comes only after everything typed before it."""
+        once: its drawing comes only after everything typed before it."""
         self.wait_idle()
-        mark = self.trace.count()
+        mark = self.drawn()
         self.keys("F8")
         self.wait_idle(mark, at_least=1)
         return self.stable_client()
+
+    def keys_handled(self, while_waiting=lambda shot: None):
+        """Waits until the game has handled every key typed so far, also where they draw nothing
+        (before the first New game): the Game menu that Alt+G opens can only show after them.
+        Meanwhile hands each grab of the board to while_waiting. Returns the count of drawings
+        (see drawn) at the time the menu showed, then closes the menu."""
+        self.keys("alt+g")
+        deadline = time.monotonic() + IDLE_TIMEOUT
+        while True:
+            self.check_running()
+            shot = self.client_shot()
+            # Looked for after the grab: a grab taken with no menu up shows the board alone.
+            menus = [w[0] for w in self.top_windows() if w[1]]
+            if menus:
+                break
+            while_waiting(shot)
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the Game menu did not open within {IDLE_TIMEOUT} s")
+            time.sleep(0.02)
+        drawn = self.drawn()
+        self.keys("Escape")
+        deadline = time.monotonic() + START_TIMEOUT
+        while any(w[0] in menus for w in self.top_windows()):
+            self.check_running()
+            if time.monotonic() > deadline:
+                raise AssertionError("the Game menu did not close on Escape")
+            time.sleep(0.02)
+        return drawn
 
     def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
         """Grabs the client area until predicate(shot) holds; returns that shot."""
@@ -619,7 +587,7 @@ class Session:
     # Game actions.
 
     def new_game(self):
-        mark = self.trace.count()
+        mark = self.drawn()
         self.keys("ctrl+n")
         self.wait_idle(mark, at_least=1)
         board = self.board()
@@ -627,7 +595,7 @@ class Session:
         return board
 
     def move_cursor(self, start, goal):
-        keys = path_to(start, goal)
+        keys = grid.path_to(start, goal)
         if keys:
             self.keys(*keys)
         return self.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
@@ -643,7 +611,7 @@ class Session:
                 if attributes.map_state != X.IsViewable:
                     continue
                 name = child.get_wm_name()
-            except Exception:
+            except error.XError:
                 continue  # gone meanwhile
             found.append((child.id, bool(attributes.override_redirect), name))
         return found
@@ -662,26 +630,44 @@ class Session:
     def boxes(self):
         return [w[0] for w in self.top_windows() if not w[1] and w[2] == "Glintorb" and w[0] != self.window_id]
 
-    def open_help(self, item):
+    def open_menu(self, title):
+        """Opens the Game (title 0) or Help (title 1) menu with the mouse. Returns the menu's
+        window, its picture and the (first, last) rows of each of its text entries."""
+        x, y, width, height = self.geometry()
+        bar = self.grab(x, y, width, height - CLIENT_HEIGHT * self.scale)
+        titles = _dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)],
+                            gap=4 * self.scale)
+        assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
+        self.click(self.window_id, sum(titles[title]) // 2, bar.height // 2)
+        menu = self.wait_for_window(lambda w: w[1], what="the menu")[0]
+        menu_window = self.display.create_resource_object("window", menu)
+        picture = self.grab(*self.geometry(menu_window))
+        entries = _dark_runs([any(is_dark(picture.pixel(i, j)) for i in range(picture.width))
+                              for j in range(picture.height)], gap=4 * self.scale)
+        return menu, picture, entries
+
+    def open_help(self, item, move_away=True):
         """Opens Help > Info (item 0) or Help > Instructions (item 1) with the mouse; returns the box."""
         before = set(self.boxes())
-        x, y, width, height = self.geometry()
-        bar = self.grab(x, y, width, height - CLIENT_HEIGHT)
-        titles = _dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)])
-        assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
-        self.click(self.window_id, sum(titles[1]) // 2, bar.height // 2)
-        menu = self.wait_for_window(lambda w: w[1], what="the Help menu")
-        menu_window = self.display.create_resource_object("window", menu[0])
-        mx, my, mwidth, mheight = self.geometry(menu_window)
-        picture = self.grab(mx, my, mwidth, mheight)
-        entries = _dark_runs([any(is_dark(picture.pixel(i, j)) for i in range(picture.width))
-                              for j in range(picture.height)])
+        menu, picture, entries = self.open_menu(1)
         assert len(entries) == 2, f"expected Info and Instructions in the Help menu, found rows {entries}"
-        self.click(menu[0], mwidth // 2, sum(entries[item]) // 2)
+        self.click(menu, picture.width // 2, sum(entries[item]) // 2)
         box = self.wait_for_window(lambda w: w[0] not in before and w[0] in self.boxes(), what="the message box")[0]
-        # Out of the board's way, so the board can still be read.
-        self.xdotool("windowmove", "--sync", str(box), "0", "0")
+        if move_away:
+            # Out of the board's way, so the board can still be read.
+            self.xdotool("windowmove", "--sync", str(box), "0", "0")
         return box
+
+    def dismiss(self, box):
+        """Presses the box's OK button from the keyboard and waits until the box has gone."""
+        self.focus(box)
+        self.keys("Return")
+        deadline = time.monotonic() + START_TIMEOUT
+        while box in self.boxes():
+            self.check_running()
+            if time.monotonic() > deadline:
+                raise AssertionError("the message box did not close on Return")
+            time.sleep(0.02)
 
     def cover(self, left, top, width, height):
         """Maps a plain window of another client over the given part of the screen."""
@@ -706,13 +692,13 @@ def _typeable(key):
     return "+".join([*modifiers, name])
 
 
-def _dark_runs(flags):
-    """(first, last) index of each run of True, runs closer than 4 apart joined."""
+def _dark_runs(flags, gap=4):
+    """(first, last) index of each run of True, runs closer than `gap` apart joined."""
     runs = []
     for index, flag in enumerate(flags):
         if not flag:
             continue
-        if runs and index - runs[-1][1] <= 4:
+        if runs and index - runs[-1][1] <= gap:
             runs[-1] = (runs[-1][0], index)
         else:
             runs.append((index, index))

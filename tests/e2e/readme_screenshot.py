@@ -3,6 +3,7 @@ import os
 import sys
 import unittest
 
+import grid
 import harness
 from e2e_case import GameTestCase
 
@@ -16,7 +17,7 @@ class ReadmeScreenshotTests(GameTestCase):
         target = SOURCE_PNG if os.environ.get("GLINTORB_UPDATE_SCREENSHOT") == "1" else BUILD_PNG
         game = self.session()
         board = game.new_game()
-        self.assertEqual(board.cursor(), harness.START)
+        self.assertEqual(board.cursor(), grid.START)
         window = game.window_shot()
         client = window.crop(0, window.height - harness.CLIENT_HEIGHT, harness.CLIENT_WIDTH, harness.CLIENT_HEIGHT)
         self.assertEqual(client, board.shot, "the window changed while it was photographed")

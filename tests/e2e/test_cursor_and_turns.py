@@ -1,35 +1,20 @@
-# The cursor keys and the two turns, checked on the screen against the game's rules.
+# The cursor keys and the two turns, checked on the screen against the board's geometry.
 import random
 import unittest
 
+import grid
 import harness
 from e2e_case import GameTestCase
-
-
-def turn_spot(board, here, up, clockwise, completes_line):
-    """The nearest cursor position of the given orientation where a turn changes the
-    three bubbles and does, or does not, complete a line."""
-    spots = []
-    for cursor in harness.valid_cursors():
-        if cursor[2] != up:
-            continue
-        cells = harness.cursor_cells(cursor)
-        if len({board.colours[cell] for cell in cells}) == 1:
-            continue  # a turn of three equal bubbles shows nothing
-        after = harness.turned(board.colours, cursor, clockwise)
-        if bool(harness.lines_in(after)) == completes_line:
-            spots.append((len(harness.path_to(here, cursor)), cursor))
-    return min(spots)[1] if spots else None
 
 
 class CursorTests(GameTestCase):
     def test_arrow_keys_step_to_the_neighbouring_triangle_and_stop_at_the_edges(self):
         cases = [
             # from, key, to
-            (harness.START, "Left", harness.START),
-            (harness.START, "Up", harness.START),
-            (harness.START, "Right", (1, 0, True)),
-            (harness.START, "Down", (0, 1, True)),
+            (grid.START, "Left", grid.START),
+            (grid.START, "Up", grid.START),
+            (grid.START, "Right", (1, 0, True)),
+            (grid.START, "Down", (0, 1, True)),
             ((5, 1, False), "Right", (5, 1, False)),
             ((6, 0, True), "Right", (6, 0, True)),
             ((0, 1, False), "Left", (0, 1, True)),
@@ -45,7 +30,7 @@ class CursorTests(GameTestCase):
         ]
         game = self.session()
         board = game.new_game()
-        here = harness.START
+        here = grid.START
         for start, key, expected in cases:
             with self.subTest(f"{key} from {start}"):
                 game.move_cursor(here, start)
@@ -60,11 +45,11 @@ class CursorTests(GameTestCase):
     def test_the_cursor_reaches_every_position_drawn_where_the_rules_put_it(self):
         game = self.session()
         board = game.new_game()
-        here = harness.START
-        order = sorted(harness.valid_cursors(), key=lambda c: (c[1], harness.cursor_points(c)[0][0]))
-        for goal in order + [harness.START]:
-            for key in harness.path_to(here, goal):
-                expected = harness.MOVES[key](here)
+        here = grid.START
+        order = sorted(grid.valid_cursors(), key=lambda c: (c[1], grid.centroid(c)[0]))
+        for goal in order + [grid.START]:
+            for key in grid.path_to(here, goal):
+                expected = grid.MOVES[key](here)
                 game.keys(key)
                 game.poll(lambda shot: harness.Board(shot).cursor() == expected,
                           what=f"the cursor at {expected} after {key} from {here}")
@@ -73,16 +58,16 @@ class CursorTests(GameTestCase):
 
     def test_a_flood_of_keys_typed_during_a_cascade_is_handled_in_order(self):
         keys = flood(random.Random(20240611), 500)
-        final = harness.cursor_after(harness.START, keys)
-        arrows = [index for index, key in enumerate(keys) if key in harness.MOVES]
+        final = grid.cursor_after(grid.START, keys)
+        arrows = [index for index, key in enumerate(keys) if key in grid.MOVES]
         # The walk keeps off the edges, where a lost or doubled arrow could go unseen.
         for index in arrows:
-            self.assertNotEqual(harness.cursor_after(harness.START, keys[:index] + keys[index + 1:]), final)
-            self.assertNotEqual(harness.cursor_after(harness.START, keys[:index + 1] + keys[index:]), final)
+            self.assertNotEqual(grid.cursor_after(grid.START, keys[:index] + keys[index + 1:]), final)
+            self.assertNotEqual(grid.cursor_after(grid.START, keys[:index + 1] + keys[index:]), final)
         turns = len(keys) - len(arrows)
         game = self.session()
         game.new_game()
-        mark = game.trace.count()
+        mark = game.drawn()
         # New game's cascade is running while the keys arrive.
         game.keys("ctrl+n", *keys, delay=0)
         game.wait_idle(mark, at_least=turns + 1)
@@ -94,15 +79,15 @@ class CursorTests(GameTestCase):
 def flood(rng, count):
     """Arrows and turns at random: first to the middle, then a walk that stays inside it."""
     inside = lambda cursor: 1 <= cursor[0] <= 4 and 2 <= cursor[1] <= 5
-    keys = harness.path_to(harness.START, (2, 3, False))
-    here = harness.cursor_after(harness.START, keys)
+    keys = grid.path_to(grid.START, (2, 3, False))
+    here = grid.cursor_after(grid.START, keys)
     while len(keys) < count:
         if rng.random() < 1 / 8:
             keys.append(rng.choice(["x", "y", "space"]))
             continue
-        key = rng.choice([key for key, move in harness.MOVES.items() if move(here) != here and inside(move(here))])
+        key = rng.choice([key for key, move in grid.MOVES.items() if move(here) != here and inside(move(here))])
         keys.append(key)
-        here = harness.MOVES[key](here)
+        here = grid.MOVES[key](here)
     return keys
 
 
@@ -122,19 +107,19 @@ class TurnTests(GameTestCase):
         ]
         game = self.session()
         board = game.new_game()
-        here = harness.START
+        here = grid.START
         for key, clockwise, up in cases:
             with self.subTest(f"{key} pointing {'up' if up else 'down'}"):
-                spot = turn_spot(board, here, up, clockwise, completes_line=False)
+                spot = grid.turn_spot(board.colours, here, up, clockwise, completes_line=False)
                 self.assertIsNotNone(spot, "no place on this board for a turn that forms no line")
                 game.move_cursor(here, spot)
                 here = spot
-                mark = game.trace.count()
+                mark = game.drawn()
                 game.keys(key)
                 game.wait_idle(mark, at_least=1)
                 after = game.board()
                 self.assertEqual(after.cursor(), spot, "a turn must not move the cursor")
-                self.assertEqual(after.colours, harness.turned(board.colours, spot, clockwise),
+                self.assertEqual(after.colours, grid.turned(board.colours, spot, clockwise),
                                  f"before:\n{board.describe()}\nafter:\n{after.describe()}")
                 board = after
 
@@ -143,15 +128,15 @@ class TurnTests(GameTestCase):
         for attempt in range(10):
             board = game.new_game()
             here = board.cursor()
-            spot = turn_spot(board, here, False, True, completes_line=True)
+            spot = grid.turn_spot(board.colours, here, False, True, completes_line=True)
             if spot is None:
-                spot = turn_spot(board, here, True, True, completes_line=True)
+                spot = grid.turn_spot(board.colours, here, True, True, completes_line=True)
             if spot is not None:
                 break
         else:
             self.fail("no board offered a turn that completes a line")
         game.move_cursor(here, spot)
-        mark = game.trace.count()
+        mark = game.drawn()
         game.keys("x")
         # Removing a line takes a falling pass and a pass that finds nothing more.
         game.wait_idle(mark, at_least=2)

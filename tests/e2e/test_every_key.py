@@ -3,6 +3,7 @@ import unittest
 
 from Xlib import XK
 
+import grid
 import harness
 from e2e_case import GameTestCase
 
@@ -52,10 +53,10 @@ class EveryKeyTests(GameTestCase):
         self.assertTrue({"Shift_L", "Control_L", "Alt_L"} <= set(modifiers), modifiers)
 
         # A turn of three equal bubbles would not show: sit where the three differ.
-        spot = min((len(harness.path_to(harness.START, c)), c) for c in harness.valid_cursors()
-                   if not c[2] and c[0] < 5 and len({board.colours[cell] for cell in harness.cursor_cells(c)}) > 1)[1]
-        beside = harness.move_right(spot)
-        game.move_cursor(harness.START, spot)
+        spot = min((len(grid.path_to(grid.START, c)), c) for c in grid.valid_cursors()
+                   if not c[2] and c[0] < 5 and len({board.colours[cell] for cell in grid.cursor_cells(c)}) > 1)[1]
+        beside = grid.MOVES["Right"](spot)
+        game.move_cursor(grid.START, spot)
         still = game.settle()
 
         plain = [key for key in keys if key not in LOCKS] + modifiers

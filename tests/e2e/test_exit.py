@@ -1,5 +1,4 @@
 # Ending the game, by Exit and by the window system, while still, mid-cascade and with help boxes open.
-import time
 import unittest
 
 import harness
@@ -44,14 +43,15 @@ class ExitTests(GameTestCase):
                 for item in boxes:
                     game.open_help(item)
                 game.focus()
-                mark = game.trace.count()
+                mark = game.drawn()
                 game.keys("ctrl+n")
                 game.wait_idle(mark, at_least=1, quiet=0, timeout=60)
-                asked = time.monotonic_ns()
                 end(game)
+                asked = game.drawn()
                 last = game.watch_until_exit()
                 self.assertEndsCleanly(game)
-                if any(update > asked for update in game.trace.since(mark)):
+                # A drawing after the request proves the cascade still ran when it came.
+                if game.drawn() > asked:
                     self.assertIsNotNone(last, "the board never showed")
                     self.assertSettledBoard(harness.Board(last), "the last picture before the game ended")
                     return

@@ -1,7 +1,7 @@
 # The window covered by another program's window and uncovered again, still and mid-cascade.
-import time
 import unittest
 
+import grid
 import harness
 from e2e_case import GameTestCase
 
@@ -23,7 +23,7 @@ class UncoverTests(GameTestCase):
     def test_an_uncovered_still_window_shows_what_it_showed_before(self):
         game = self.session()
         game.new_game()
-        game.move_cursor(harness.START, (4, 6, True))
+        game.move_cursor(grid.START, (4, 6, True))
         before = game.window_shot()
         other, cover = self._cover_window(game)
         self._uncover(other, cover)
@@ -39,14 +39,16 @@ class UncoverTests(GameTestCase):
         menu_bar_height = game.geometry()[3] - harness.CLIENT_HEIGHT
         menu_bar = game.window_shot().crop(0, 0, harness.CLIENT_WIDTH, menu_bar_height)
         for attempt in range(10):
-            mark = game.trace.count()
+            mark = game.drawn()
             game.keys("ctrl+n")
-            other, cover = self._cover_window(game)
             game.wait_idle(mark, at_least=1, quiet=0)
-            uncovered = time.monotonic_ns()
+            other, cover = self._cover_window(game)
             self._uncover(other, cover)
+            uncovered = game.drawn()
             game.wait_idle(mark, at_least=1)
-            if any(update > uncovered for update in game.trace.since(mark)):
+            # What was uncovered is repainted once; a drawing besides that one is a pass of a
+            # cascade that was still running.
+            if game.drawn() - uncovered >= 2:
                 break
         else:
             self.fail("no cascade was still running when the window was uncovered")
