@@ -1,18 +1,26 @@
-// Canvas operations on a Qt image. Shapes are antialiased and placed in logical pixels;
-// the image's device pixel ratio maps them onto its real pixels.
+// Canvas operations on Qt images kept in real pixels. Shapes are antialiased and placed in
+// logical pixels, scaled by the surface's ratio as they are drawn; copies (of bitmaps and of
+// prepared shapes) are placed on whole real pixels, so none goes through Qt's scaling path.
 #include "CanvasSurface.h"
 
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "Application.h"
+#include "PlatformAccess.h"
+
 namespace {
 
-qreal FixedBitmapRatio = 0;
+// The ratio of the window whose paint event runs now; 0 outside paint events.
+qreal PaintingRatio = 0;
 
 QPen ToQPen(const TPen& Pen)
 {
@@ -25,6 +33,11 @@ QPen ToQPen(const TPen& Pen)
     return Result;
 }
 
+QBrush ToQBrush(const TBrush& Brush)
+{
+    return Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color));
+}
+
 bool SamePen(const TPen& A, const TPen& B)
 {
     return A.Color == B.Color && A.Width == B.Width && A.Style == B.Style;
@@ -35,56 +48,116 @@ bool SameBrush(const TBrush& A, const TBrush& B)
     return A.Color == B.Color && A.Style == B.Style;
 }
 
-// Antialiased outlined ellipses cost tens of microseconds each to rasterise, and a board
-// is 63 of the same few. Each distinct one is rendered once into a small transparent
-// image, and drawn again as a copy wherever it lands on whole real pixels: the same
-// pixels, at a fraction of the cost.
-struct TEllipseSprite {
-    int Width;
-    int Height;
+// Antialiased outlined shapes cost tens of microseconds each to rasterise, and a frame is
+// the same few again and again: 63 bubbles of seven kinds and one cursor. Each distinct
+// shape is rendered once at the surface's ratio into a small transparent image, and each
+// frame copies it to where the shape's origin falls, on the nearest whole real pixel.
+// Where logical pixels map onto whole real ones (ratios 1 and 2) that is exactly where
+// the shape would have been drawn.
+enum class TShape { Ellipse, Polyline };
+
+struct TSprite {
+    TShape Shape;
+    std::vector<TPoint> Points; // an ellipse's width and height; a polyline's corners from its origin
     TPen Pen;
     TBrush Brush;
-    qreal Ratio;
-    QImage Image;
+    QPoint Offset; // of the image's corner from the shape's origin, in real pixels
+    QImage Image;  // premultiplied, at ratio 1: copied as it is
 };
 
-int SpriteMargin(const TPen& Pen)
+bool Matches(const TSprite& Sprite, TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
+             const TBrush& Brush)
 {
-    return Pen.Width / 2 + 2;
+    if (Sprite.Shape != Shape || Sprite.Points.size() != Points.size() || !SamePen(Sprite.Pen, Pen))
+        return false;
+    if (Shape == TShape::Ellipse && !SameBrush(Sprite.Brush, Brush))
+        return false;
+    for (std::size_t Index = 0; Index < Points.size(); ++Index)
+        if (Sprite.Points[Index].X != Points[Index].X - Origin.X
+            || Sprite.Points[Index].Y != Points[Index].Y - Origin.Y)
+            return false;
+    return true;
 }
 
-const QImage& EllipseSprite(int Width, int Height, const TPen& Pen, const TBrush& Brush, qreal Ratio)
+QPainterPath ShapePath(TShape Shape, const std::vector<TPoint>& Points)
 {
-    static std::vector<TEllipseSprite> Sprites;
-    for (const TEllipseSprite& Sprite : Sprites)
-        if (Sprite.Width == Width && Sprite.Height == Height && SamePen(Sprite.Pen, Pen)
-            && SameBrush(Sprite.Brush, Brush) && Sprite.Ratio == Ratio)
-            return Sprite.Image;
-    constexpr std::size_t MostSprites = 64; // plenty for a board; a bound for anything else
-    if (Sprites.size() >= MostSprites)
-        Sprites.clear();
-    const int Margin = SpriteMargin(Pen);
-    QImage Image(static_cast<int>(std::ceil((Width + 2 * Margin) * Ratio)),
-                 static_cast<int>(std::ceil((Height + 2 * Margin) * Ratio)), QImage::Format_ARGB32_Premultiplied);
-    Image.setDevicePixelRatio(Ratio);
-    Image.fill(Qt::transparent);
-    {
-        QPainter Painter(&Image);
-        Painter.setRenderHint(QPainter::Antialiasing);
-        Painter.setPen(ToQPen(Pen));
-        Painter.setBrush(Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
-        Painter.drawEllipse(QRectF(Margin, Margin, Width, Height));
+    QPainterPath Path;
+    if (Shape == TShape::Ellipse) {
+        Path.addEllipse(QRectF(0, 0, Points[0].X, Points[0].Y));
+    } else {
+        Path.moveTo(Points[0].X, Points[0].Y);
+        for (std::size_t Index = 1; Index < Points.size(); ++Index)
+            Path.lineTo(Points[Index].X, Points[Index].Y);
     }
-    // Kept as plain real pixels: the caller places it in real pixels.
-    Image.setDevicePixelRatio(1);
-    Sprites.push_back({Width, Height, Pen, Brush, Ratio, std::move(Image)});
-    return Sprites.back().Image;
+    return Path;
 }
 
-bool OnWholePixels(int Logical, qreal Ratio)
+void Render(TSprite& Sprite, qreal Ratio)
 {
-    const qreal Real = Logical * Ratio;
-    return Real == std::floor(Real);
+    const QPen Pen = ToQPen(Sprite.Pen);
+    const QPainterPath Path = ShapePath(Sprite.Shape, Sprite.Points);
+    // The pen's reach, mitred corners included, plus a real pixel for the antialiased edge.
+    QRectF Reach = Path.boundingRect();
+    if (Sprite.Pen.Style != psClear)
+        Reach |= QPainterPathStroker(Pen).createStroke(Path).boundingRect();
+    const QPoint First(static_cast<int>(std::floor(Reach.left() * Ratio)) - 1,
+                       static_cast<int>(std::floor(Reach.top() * Ratio)) - 1);
+    const QPoint Last(static_cast<int>(std::ceil(Reach.right() * Ratio)) + 1,
+                      static_cast<int>(std::ceil(Reach.bottom() * Ratio)) + 1);
+    Sprite.Offset = First;
+    Sprite.Image = QImage(Last.x() - First.x(), Last.y() - First.y(), QImage::Format_ARGB32_Premultiplied);
+    Sprite.Image.fill(Qt::transparent);
+    QPainter Painter(&Sprite.Image);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setWorldTransform(QTransform(Ratio, 0, 0, Ratio, -First.x(), -First.y()));
+    Painter.setPen(Pen);
+    if (Sprite.Shape == TShape::Ellipse) {
+        Painter.setBrush(ToQBrush(Sprite.Brush));
+        Painter.drawEllipse(QRectF(0, 0, Sprite.Points[0].X, Sprite.Points[0].Y));
+    } else {
+        Painter.setBrush(Qt::NoBrush);
+        QPolygonF Line;
+        for (const TPoint& Point : Sprite.Points)
+            Line << QPointF(Point.X, Point.Y);
+        Painter.drawPolyline(Line);
+    }
+}
+
+// The sprites of one ratio: a new ratio (the window went to another screen) starts afresh.
+const TSprite& SpriteFor(TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
+                         const TBrush& Brush, qreal Ratio)
+{
+    static qreal SpritesRatio = 0;
+    static std::vector<TSprite> Sprites;
+    constexpr std::size_t MostSprites = 64; // plenty for a board; a bound for anything else
+    if (Ratio != SpritesRatio || Sprites.size() >= MostSprites) {
+        Sprites.clear();
+        SpritesRatio = Ratio;
+    }
+    for (const TSprite& Sprite : Sprites)
+        if (Matches(Sprite, Shape, Points, Origin, Pen, Brush))
+            return Sprite;
+    TSprite Sprite{Shape, {}, Pen, Brush, {}, {}};
+    for (const TPoint& Point : Points)
+        Sprite.Points.push_back(TPoint{Point.X - Origin.X, Point.Y - Origin.Y});
+    Render(Sprite, Ratio);
+    Sprites.push_back(std::move(Sprite));
+    return Sprites.back();
+}
+
+// A prepared shape placed with no transform, so Qt blends it straight instead of scaling.
+void DrawSprite(TCanvasSurface& Surface, const TSprite& Sprite, TPoint Origin)
+{
+    QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
+    if (!Painter)
+        return;
+    const QPoint Corner = Surface.RealPoint(Origin.X, Origin.Y) + Sprite.Offset;
+    Painter->drawImage(Corner, Sprite.Image);
+    if (Surface.Changed) {
+        const qreal Ratio = Surface.PixelRatio();
+        const QRectF Real(Corner, Sprite.Image.size());
+        Surface.Changed(QRectF(Real.topLeft() / Ratio, Real.size() / Ratio).toAlignedRect());
+    }
 }
 
 } // namespace
@@ -120,14 +193,22 @@ bool IdentToColor(std::string_view Name, TColor& Color)
 
 qreal BitmapPixelRatio()
 {
-    if (FixedBitmapRatio > 0)
-        return FixedBitmapRatio;
+    if (PaintingRatio > 0)
+        return PaintingRatio;
+    // Not the application's ratio: that is the highest of all screens, not the game's.
+    if (const TForm* Main = Application->MainForm())
+        return TPlatformAccess::Window(*Main).devicePixelRatioF();
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-void SetBitmapPixelRatio(qreal Ratio)
+TBitmapRatioScope::TBitmapRatioScope(qreal Ratio) : Former(PaintingRatio)
 {
-    FixedBitmapRatio = Ratio;
+    PaintingRatio = Ratio;
+}
+
+TBitmapRatioScope::~TBitmapRatioScope()
+{
+    PaintingRatio = Former;
 }
 
 void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
@@ -135,6 +216,8 @@ void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
     EndPainting();
     LogicalWidth = Width < 0 ? 0 : Width;
     LogicalHeight = Height < 0 ? 0 : Height;
+    PixelRatioValue = Ratio;
+    Spare = QImage();
     if (LogicalWidth == 0 || LogicalHeight == 0) {
         Pixels = QImage();
         return;
@@ -142,8 +225,48 @@ void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
     Pixels = QImage(static_cast<int>(std::ceil(LogicalWidth * Ratio)),
                     static_cast<int>(std::ceil(LogicalHeight * Ratio)),
                     QImage::Format_RGB32);
-    Pixels.setDevicePixelRatio(Ratio);
     Pixels.fill(Fill);
+}
+
+bool TCanvasSurface::ShowWithoutCopy(TCanvasSurface& Source)
+{
+    if (&Source == this || Source.PixelRatioValue != PixelRatioValue || Source.Pixels.size() != Pixels.size()
+        || Source.Pixels.format() != Pixels.format())
+        return false;
+    // Neither painter may stay open: it would write into pixels both now hold.
+    EndPainting();
+    Source.EndPainting();
+    // What this showed until now is free once it lets go: the source's next frame takes it.
+    Source.Spare = std::move(Pixels);
+    Pixels = Source.Pixels;
+    return true;
+}
+
+void TCanvasSurface::PrepareToCoverAll()
+{
+    if (Pixels.isDetached())
+        return;
+    // Shared with a surface that shows them: this frame goes into other pixels, and since
+    // it covers them all, nothing of the old ones needs copying first.
+    EndPainting();
+    if (Spare.isDetached() && Spare.size() == Pixels.size() && Spare.format() == Pixels.format())
+        std::swap(Pixels, Spare);
+    else
+        Pixels = QImage(Pixels.size(), Pixels.format());
+}
+
+QPoint TCanvasSurface::RealPoint(int X, int Y) const
+{
+    return QPoint(qRound(X * PixelRatioValue), qRound(Y * PixelRatioValue));
+}
+
+QRect TCanvasSurface::RealRect(int Left, int Top, int Right, int Bottom) const
+{
+    // An edge on or beyond the surface's own takes its last, partly covered real pixel too.
+    const QPoint First = RealPoint(Left, Top);
+    const QPoint Last(Right >= LogicalWidth ? Pixels.width() : qRound(Right * PixelRatioValue),
+                      Bottom >= LogicalHeight ? Pixels.height() : qRound(Bottom * PixelRatioValue));
+    return QRect(First, Last - QPoint(1, 1));
 }
 
 QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnits Units)
@@ -154,12 +277,12 @@ QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnit
         Painter = std::make_unique<QPainter>(&Pixels);
         Painter->setRenderHint(QPainter::Antialiasing);
         PenApplied = BrushApplied = false;
-        AppliedUnits = TUnits::Logical;
+        AppliedUnits = TUnits::Real;
     }
     // A board's 63 copies come in a row: switch units only when they change.
     if (Units != AppliedUnits) {
-        const qreal Ratio = Pixels.devicePixelRatio();
-        Painter->setWorldTransform(Units == TUnits::Real ? QTransform::fromScale(1 / Ratio, 1 / Ratio) : QTransform());
+        Painter->setWorldTransform(Units == TUnits::Logical ? QTransform::fromScale(PixelRatioValue, PixelRatioValue)
+                                                             : QTransform());
         AppliedUnits = Units;
     }
     if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
@@ -168,10 +291,7 @@ QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnit
         PenApplied = true;
     }
     if (Brush && !(BrushApplied && SameBrush(*Brush, AppliedBrush))) {
-        if (Brush->Style == bsClear)
-            Painter->setBrush(Qt::NoBrush);
-        else
-            Painter->setBrush(ToQColor(Brush->Color));
+        Painter->setBrush(ToQBrush(*Brush));
         AppliedBrush = *Brush;
         BrushApplied = true;
     }
@@ -189,54 +309,42 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::FillRect(const TRect& Rect)
 {
-    QPainter* Painter = Surface.PainterFor(nullptr, nullptr);
-    if (!Painter || Brush->Style == bsClear)
+    if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
-    const QRect Area(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
-    Painter->fillRect(Area, ToQColor(Brush->Color));
+    // Whole real pixels, without antialiasing: the field's fill is a plain fill of the image.
+    const QRect Real = Surface.RealRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    if (Real.contains(Surface.Image().rect()))
+        Surface.PrepareToCoverAll();
+    QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
+    if (!Painter)
+        return;
+    Painter->fillRect(Real, ToQColor(Brush->Color));
     if (Surface.Changed)
-        Surface.Changed(Area);
+        Surface.Changed(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
-    // The pen is centred on the edge of the box's inscribed ellipse.
-    const qreal Ratio = Surface.Image().devicePixelRatio();
-    const int SpriteInset = SpriteMargin(*Pen);
-    if (X2 > X1 && Y2 > Y1 && OnWholePixels(X1 - SpriteInset, Ratio) && OnWholePixels(Y1 - SpriteInset, Ratio)) {
-        // Placed in real pixels with no transform left, so Qt copies it straight instead
-        // of through its scaling path.
-        QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
-        if (!Painter)
-            return;
-        Painter->drawImage(QPointF((X1 - SpriteInset) * Ratio, (Y1 - SpriteInset) * Ratio),
-                           EllipseSprite(X2 - X1, Y2 - Y1, *Pen, *Brush, Ratio));
-    } else {
-        QPainter* Painter = Surface.PainterFor(Pen, Brush);
-        if (!Painter)
-            return;
-        Painter->drawEllipse(QRectF(X1, Y1, X2 - X1, Y2 - Y1));
-    }
-    if (Surface.Changed) {
-        const int Margin = Pen->Width / 2 + 1;
-        Surface.Changed(QRect(X1, Y1, X2 - X1, Y2 - Y1).adjusted(-Margin, -Margin, Margin, Margin));
-    }
+    // The box's inscribed ellipse, with the pen centred on its edge.
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    const std::array<TPoint, 1> Size{{{X2 - X1, Y2 - Y1}}};
+    DrawSprite(Surface, SpriteFor(TShape::Ellipse, Size, TPoint{}, *Pen, *Brush, Surface.PixelRatio()),
+               TPoint{X1, Y1});
 }
 
 void TCanvas::Polyline(std::span<const TPoint> Points)
 {
-    QPainter* Painter = Surface.PainterFor(Pen, nullptr);
-    if (!Painter || Points.size() < 2)
+    if (Points.size() < 2 || Pen->Style == psClear)
         return;
-    QPolygonF Line;
-    Line.reserve(static_cast<qsizetype>(Points.size()));
-    for (const TPoint& Point : Points)
-        Line << QPointF(Point.X, Point.Y);
-    Painter->drawPolyline(Line);
-    if (Surface.Changed) {
-        const int Margin = Pen->Width / 2 + 1;
-        Surface.Changed(Line.boundingRect().toAlignedRect().adjusted(-Margin, -Margin, Margin, Margin));
+    TPoint Origin = Points[0];
+    for (const TPoint& Point : Points) {
+        Origin.X = std::min(Origin.X, Point.X);
+        Origin.Y = std::min(Origin.Y, Point.Y);
     }
+    DrawSprite(Surface, SpriteFor(TShape::Polyline, Points, Origin, *Pen, *Brush, Surface.PixelRatio()), Origin);
 }
 
 void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
@@ -246,14 +354,27 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
     TCanvasSurface& Source = *Graphic->SurfaceState;
     if (Source.Image().isNull())
         return;
-    QPainter* Painter = Surface.PainterFor(nullptr, nullptr);
-    if (!Painter)
-        return;
-    // A straight copy: the bitmap replaces what was there, pixel for pixel when the
-    // two pixel ratios agree.
-    Painter->setCompositionMode(QPainter::CompositionMode_Source);
-    Painter->drawImage(QPointF(X, Y), Source.Image());
-    Painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The bitmap replaces what was there. One that covers the surface exactly is taken as it
+    // is, with no copy: the next frame, which starts by filling the whole bitmap, goes into
+    // other pixels, and anything else drawn on either copies them first.
+    if (!(X == 0 && Y == 0 && Surface.ShowWithoutCopy(Source))) {
+        // Pixel for pixel, with no transform, Qt copies the rows as they are; a bitmap made for
+        // a screen of another ratio is scaled, until the next paint makes a new one.
+        const bool SameRatio = Source.PixelRatio() == Surface.PixelRatio();
+        using TUnits = TCanvasSurface::TUnits;
+        QPainter* Painter = Surface.PainterFor(nullptr, nullptr, SameRatio ? TUnits::Real : TUnits::Logical);
+        if (!Painter)
+            return;
+        Painter->setCompositionMode(QPainter::CompositionMode_Source);
+        if (SameRatio) {
+            Painter->drawImage(Surface.RealPoint(X, Y), Source.Image());
+        } else {
+            Painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            Painter->drawImage(QRectF(X, Y, Source.Width(), Source.Height()), Source.Image());
+            Painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        }
+        Painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (Surface.Changed)
         Surface.Changed(QRect(X, Y, Source.Width(), Source.Height()));
 }
@@ -262,7 +383,7 @@ TColor TCanvas::Pixel(int X, int Y)
 {
     Surface.EndPainting();
     const QImage& Image = Surface.Image();
-    const qreal Ratio = Image.devicePixelRatio();
+    const qreal Ratio = Surface.PixelRatio();
     const int RealX = static_cast<int>((X + 0.5) * Ratio);
     const int RealY = static_cast<int>((Y + 0.5) * Ratio);
     if (!Image.valid(RealX, RealY))

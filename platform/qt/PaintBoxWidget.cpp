@@ -19,7 +19,7 @@ void TPaintBoxWidget::EnsureSurface()
 {
     const qreal Ratio = devicePixelRatioF();
     if (Screen.Width() == width() && Screen.Height() == height()
-        && Screen.Image().devicePixelRatio() == Ratio && !Screen.Image().isNull())
+        && Screen.PixelRatio() == Ratio && !Screen.Image().isNull())
         return;
     // What shows before the game draws anything: the window's own background.
     Screen.Reallocate(width(), height(), Ratio, palette().color(QPalette::Window));
@@ -55,6 +55,7 @@ void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
     if (NeedsOnPaint) {
         NeedsOnPaint = false;
         InPaintEvent = true;
+        const TBitmapRatioScope BitmapRatio(Screen.PixelRatio());
         if (Owner.OnPaint)
             Owner.OnPaint(&Owner);
         InPaintEvent = false;
@@ -62,7 +63,18 @@ void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
     Screen.EndPainting();
     QPainter Painter(this);
     Painter.setCompositionMode(QPainter::CompositionMode_Source);
-    Painter.drawImage(QPoint(0, 0), Screen.Image());
+    // The image is in the window's real pixels already: undo the painter's scale, so the
+    // copy is a straight one. The corner goes on the real pixel Qt gives the widget's own,
+    // rounded where the widget sits at a fractional real offset in the window.
+    const QTransform Device = Painter.deviceTransform();
+    const qreal Ratio = Screen.PixelRatio();
+    if (Device.type() <= QTransform::TxScale && Device.m11() == Ratio && Device.m22() == Ratio) {
+        const QPointF Shift = QPointF(qRound(Device.dx()), qRound(Device.dy())) - QPointF(Device.dx(), Device.dy());
+        Painter.setWorldTransform(QTransform(1 / Ratio, 0, 0, 1 / Ratio, Shift.x() / Ratio, Shift.y() / Ratio));
+        Painter.drawImage(QPoint(0, 0), Screen.Image());
+    } else {
+        Painter.drawImage(QRectF(rect()), Screen.Image());
+    }
     // OnPaint may have redrawn more than this event covers: show the rest too.
     const QRegion Outside = Pending - Event->region();
     Pending = QRegion();

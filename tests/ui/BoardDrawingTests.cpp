@@ -1,14 +1,18 @@
-// Frames read back from the off-screen bitmap pixel by pixel, in logical pixels: the
-// field, the bubbles, the cursor and the copy to the window, at the screen's pixel ratio.
+// Frames read back pixel by pixel, from the off-screen bitmap in logical pixels and from the
+// window in real ones: the field, the bubbles, the cursor and the copy to the window, at the
+// screen's pixel ratio.
+#include <QBackingStore>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "System.h"
 #include "WindowTestSupport.h"
@@ -30,6 +34,21 @@ protected:
     }
 
     TColor At(int X, int Y) { return Form->Buffer->Canvas->Pixel(X, Y); }
+
+    // The window's own real pixels where the board shows, as big as the bitmap: read from
+    // its backing store, from the real pixel Qt gives the paint box's corner.
+    QImage WindowBoard()
+    {
+        QWidget* Window = Form->Window();
+        QBackingStore* Store = Window->backingStore();
+        const auto* Pixels = Store ? dynamic_cast<const QImage*>(Store->paintDevice()) : nullptr;
+        if (!Pixels)
+            return QImage();
+        const QPointF Corner =
+            QPointF(TPlatformAccess::Widget(*Form->GlintorbBox).mapTo(Window, QPoint(0, 0))) * ExpectedPixelRatio();
+        const QRect Board(QPoint(qRound(Corner.x()), qRound(Corner.y())), Form->BufferImage().size());
+        return Pixels->copy(Board & Pixels->rect());
+    }
 
     void StartWith(int (*Code)(int, int), int X, int Y, bool Up)
     {
@@ -151,6 +170,193 @@ TEST_F(BoardDrawing, TheWindowShowsTheBitmapAsDrawn)
     StartWith(StablePattern, 2, 4, true);
     EXPECT_EQ(Form->Screen(), Form->BufferImage());
 }
+
+TEST_F(BoardDrawing, TheWindowHoldsTheBitmapPixelForPixel)
+{
+    StartWith(StablePattern, 2, 4, true);
+    Form->Update();
+    const QImage Window = WindowBoard();
+    const QImage Bitmap = Form->BufferImage();
+    // The window may end inside the bitmap's last real row or column, which only part covers.
+    ASSERT_FALSE(Window.isNull());
+    EXPECT_LE(Bitmap.width() - Window.width(), 1);
+    EXPECT_LE(Bitmap.height() - Window.height(), 1);
+    int Differ = 0;
+    QPoint First;
+    for (int Y = 0; Y < Window.height(); ++Y)
+        for (int X = 0; X < Window.width(); ++X)
+            if (ColorAt(Window, X, Y) != ColorAt(Bitmap, X, Y) && Differ++ == 0)
+                First = QPoint(X, Y);
+    EXPECT_EQ(Differ, 0) << "first at real pixel " << First.x() << ", " << First.y() << ": window "
+                         << Rgb(ColorAt(Window, First.x(), First.y())) << ", bitmap "
+                         << Rgb(ColorAt(Bitmap, First.x(), First.y()));
+}
+
+// What a crisp frame is made of: the board's colours (the white field, the bubbles'), the
+// black pen, and black blended with one of the colours along the pen's antialiased edges.
+constexpr int BlendTolerance = 2; // per channel, for the rounding of 8-bit blends
+
+bool Close(TColor A, TColor B)
+{
+    return std::abs(GetRValue(A) - GetRValue(B)) <= BlendTolerance
+           && std::abs(GetGValue(A) - GetGValue(B)) <= BlendTolerance
+           && std::abs(GetBValue(A) - GetBValue(B)) <= BlendTolerance;
+}
+
+const std::vector<TColor>& BoardColours()
+{
+    static const std::vector<TColor> Colours = [] {
+        std::vector<TColor> List{clWhite};
+        for (int Code = 1; Code <= 7; ++Code)
+            List.push_back(ExpectedColor(Code));
+        return List;
+    }();
+    return Colours;
+}
+
+bool IsBoardColour(TColor Color)
+{
+    return std::any_of(BoardColours().begin(), BoardColours().end(), [&](TColor Entry) { return Close(Color, Entry); });
+}
+
+bool IsPure(TColor Color) { return Close(Color, clBlack) || IsBoardColour(Color); }
+
+// Black blended with Colour: the same fraction of it in every channel.
+bool BlackBlendedWith(TColor Blend, TColor Colour)
+{
+    const int Brightest = std::max({GetRValue(Colour), GetGValue(Colour), GetBValue(Colour)});
+    const int Fraction = std::max({GetRValue(Blend), GetGValue(Blend), GetBValue(Blend)});
+    const auto Scaled = [&](int Channel) { return (Channel * Fraction + Brightest / 2) / Brightest; };
+    return Close(Blend, RGB(Scaled(GetRValue(Colour)), Scaled(GetGValue(Colour)), Scaled(GetBValue(Colour))));
+}
+
+// A blend right between two pure pixels: an edge between black and a colour, or a sliver
+// thinner than a pixel (of colour between two black lines, or of black at a corner's tip).
+bool EdgeBetween(TColor Blend, TColor One, TColor Other)
+{
+    const bool OneBlack = Close(One, clBlack);
+    const bool OtherBlack = Close(Other, clBlack);
+    if (OneBlack && OtherBlack)
+        return std::any_of(BoardColours().begin(), BoardColours().end(),
+                           [&](TColor Colour) { return BlackBlendedWith(Blend, Colour); });
+    if (OneBlack || OtherBlack)
+        return BlackBlendedWith(Blend, OneBlack ? Other : One);
+    return Close(One, Other) && BlackBlendedWith(Blend, One);
+}
+
+// The tips of the field's wedges between touching bubbles: where the outer edges of two
+// outlines cross, outside every other bubble. Both edges meet in the pixels there.
+std::vector<QPointF> FieldWedgeTips()
+{
+    constexpr double OuterRadius = 10 + 1.5; // the circle and the outer half of its pen
+    std::vector<QPointF> Centres;
+    for (int Column = 0; Column < 7; ++Column)
+        for (int Row = 0; Row < 9; ++Row)
+            Centres.emplace_back(CellCentreX(Column, Row), CellCentreY(Row));
+    const auto Inside = [&](QPointF Point) {
+        return std::any_of(Centres.begin(), Centres.end(), [&](QPointF Centre) {
+            return std::hypot(Point.x() - Centre.x(), Point.y() - Centre.y()) < OuterRadius - 0.01;
+        });
+    };
+    std::vector<QPointF> Tips;
+    for (std::size_t One = 0; One < Centres.size(); ++One)
+        for (std::size_t Other = One + 1; Other < Centres.size(); ++Other) {
+            const QPointF Between = Centres[Other] - Centres[One];
+            const double Distance = std::hypot(Between.x(), Between.y());
+            if (Distance >= 2 * OuterRadius)
+                continue;
+            const QPointF Middle = (Centres[One] + Centres[Other]) / 2;
+            const double Height = std::sqrt(OuterRadius * OuterRadius - Distance * Distance / 4);
+            const QPointF Across = QPointF(-Between.y(), Between.x()) / Distance * Height;
+            for (const QPointF Tip : {Middle + Across, Middle - Across})
+                if (!Inside(Tip))
+                    Tips.push_back(Tip);
+        }
+    return Tips;
+}
+
+// Crisp: every real pixel the window shows of the board is pure, or a blend one pixel wide
+// between pure pixels on either side of it along a row, a column or a diagonal. A copy that
+// scaled or smoothed widens the edges into ramps of blends with no pure pixel on one side,
+// and blurs colours into each other. Left out are the few places where two edges meet in one
+// pixel: the wedges' tips, and the cursor's corners and crossings (the cursor tests look at it).
+TEST_F(BoardDrawing, EveryWindowPixelIsABoardColourOrAnOutlinesEdge)
+{
+    StartWith(StablePattern, 2, 4, false);
+    Form->Update();
+    const QImage Window = WindowBoard();
+    ASSERT_FALSE(Window.isNull());
+    const double Ratio = ExpectedPixelRatio();
+    const std::vector<QPointF> WedgeTips = FieldWedgeTips();
+    // Pointing down at (2, 4), the cursor spans x 50..76, y 74..96; its mitred corners reach 3 beyond.
+    const QRectF Cursor(QPointF(46, 70), QPointF(80, 100));
+    const auto WhereEdgesMeet = [&](QPointF Logical) {
+        return Cursor.contains(Logical) || std::any_of(WedgeTips.begin(), WedgeTips.end(), [&](QPointF Tip) {
+                   return std::hypot(Logical.x() - Tip.x(), Logical.y() - Tip.y()) < 1.5;
+               });
+    };
+    const QPoint Axes[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    int Blurred = 0;
+    QPoint First;
+    for (int Y = 0; Y < Window.height(); ++Y)
+        for (int X = 0; X < Window.width(); ++X) {
+            const QPoint Here(X, Y);
+            const TColor Color = ColorAt(Window, X, Y);
+            if (IsPure(Color) || WhereEdgesMeet(QPointF(X + 0.5, Y + 0.5) / Ratio))
+                continue;
+            const bool Edge = std::any_of(std::begin(Axes), std::end(Axes), [&](QPoint Axis) {
+                const QPoint Before = Here - Axis;
+                const QPoint After = Here + Axis;
+                if (!Window.rect().contains(Before) || !Window.rect().contains(After))
+                    return false;
+                const TColor One = ColorAt(Window, Before.x(), Before.y());
+                const TColor Other = ColorAt(Window, After.x(), After.y());
+                return IsPure(One) && IsPure(Other) && EdgeBetween(Color, One, Other);
+            });
+            if (!Edge && Blurred++ == 0)
+                First = Here;
+        }
+    EXPECT_EQ(Blurred, 0) << "real pixels neither pure nor a line's edge; the first at " << First.x() << ", "
+                          << First.y() << ": " << Rgb(ColorAt(Window, First.x(), First.y()));
+}
+
+// After a frame the paint box holds the bitmap's pixels without a copy of them; drawing on
+// either afterwards changes that one alone, whether it covers part of it or the whole.
+struct DrawnAfterAFrame {
+    const char* Name;
+    bool OnTheBitmap; // or on the paint box
+    TRect Area;
+};
+
+void PrintTo(const DrawnAfterAFrame& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class DrawingAfterAFrame : public BoardDrawing, public ::testing::WithParamInterface<DrawnAfterAFrame> {};
+
+TEST_P(DrawingAfterAFrame, ChangesOnlyWhatIsDrawnOn)
+{
+    const DrawnAfterAFrame& Case = GetParam();
+    StartWith(StablePattern, 2, 4, false);
+    const auto Drawn = [&] { return Case.OnTheBitmap ? Form->BufferImage() : Form->Screen(); };
+    const auto Other = [&] { return Case.OnTheBitmap ? Form->Screen() : Form->BufferImage(); };
+    // Only the other one is read before: reading ends the painting on what is read, and the
+    // game's own frames do not.
+    const QImage Before = Other().copy();
+    TCanvas* Canvas = Case.OnTheBitmap ? Form->Buffer->Canvas : Form->GlintorbBox->Canvas;
+    Canvas->Brush->Color = clNavy;
+    Canvas->FillRect(Case.Area);
+    EXPECT_NE(Drawn(), Before);
+    EXPECT_EQ(Other(), Before);
+}
+
+const DrawnAfterAFrame DrawnAfterAFrameCases[] = {
+    {"PartOfTheBitmap", true, {10, 10, 40, 30}},
+    {"TheWholeBitmap", true, {0, 0, FieldWidth, FieldHeight}},
+    {"PartOfThePaintBox", false, {10, 10, 40, 30}},
+    {"TheWholePaintBox", false, {0, 0, FieldWidth, FieldHeight}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, DrawingAfterAFrame, ::testing::ValuesIn(DrawnAfterAFrameCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(BoardDrawing, UncoveringTheWindowRepaintsTheBoardFromTheGameStateWithANewBuffer)
 {
