@@ -408,6 +408,25 @@ class Session:
         self._close_connections()
         self.xvfb.kill()
         self.xvfb.wait()
+        self._remove_server_files()
+
+    def _remove_server_files(self):
+        # A server that was killed leaves its lock file and socket in /tmp: take away ours.
+        if not getattr(self, "display_name", None):
+            return
+        number = self.display_name.lstrip(":")
+        lock = f"/tmp/.X{number}-lock"
+        try:
+            with open(lock) as held:
+                if int(held.read().strip()) != self.xvfb.pid:
+                    return
+        except (OSError, ValueError):
+            return
+        for path in (lock, f"/tmp/.X11-unix/X{number}"):
+            try:
+                os.unlink(path)
+            except FileNotFoundError:
+                pass
 
     def _close_connections(self):
         if self.drawings is not None:
@@ -421,10 +440,18 @@ class Session:
             self.display = None
 
     def close(self):
-        for process in (self.game, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
+        if self.game is not None and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            # Asked to stop, the server removes its lock file and socket itself.
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+                self._remove_server_files()
         if self.errors is not None:
             self.errors.close()
         self._close_connections()
@@ -634,10 +661,21 @@ class Session:
         """Opens the Game (title 0) or Help (title 1) menu with the mouse. Returns the menu's
         window, its picture and the (first, last) rows of each of its text entries."""
         x, y, width, height = self.geometry()
-        bar = self.grab(x, y, width, height - CLIENT_HEIGHT * self.scale)
-        titles = _dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)],
-                            gap=4 * self.scale)
-        assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
+        # A box that opened over the bar and was moved away leaves it to be repainted: wait
+        # until two grabs in a row show the two titles.
+        deadline = time.monotonic() + START_TIMEOUT
+        previous = None
+        while True:
+            self.check_running()
+            bar = self.grab(x, y, width, height - CLIENT_HEIGHT * self.scale)
+            titles = _dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height))
+                                 for i in range(bar.width)], gap=4 * self.scale)
+            if len(titles) == 2 and bar == previous:
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"expected the titles Game and Help in the menu bar, found {titles}")
+            previous = bar
+            time.sleep(0.05)
         self.click(self.window_id, sum(titles[title]) // 2, bar.height // 2)
         menu = self.wait_for_window(lambda w: w[1], what="the menu")[0]
         menu_window = self.display.create_resource_object("window", menu)
