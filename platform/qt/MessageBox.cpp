@@ -49,8 +49,10 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     Box->setWindowModality(Qt::NonModal);
     Box->setAttribute(Qt::WA_DeleteOnClose);
     // The box has no owner, so it blocks nothing; it still opens over the game's window,
-    // where the player is looking: a dialog centres itself over its transient parent.
-    if (const TForm* Game = Application->MainForm()) {
+    // where the player is looking. Its transient parent tells a compositor that places
+    // windows itself (Wayland) where it belongs.
+    const TForm* Game = Application->MainForm();
+    if (Game) {
         Box->winId();
         if (QWindow* Handle = Box->windowHandle())
             Handle->setTransientParent(TPlatformAccess::Window(*Game).windowHandle());
@@ -59,6 +61,13 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     QObject::connect(Box, &QDialog::finished, &Loop, &QEventLoop::quit);
     QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);
     Box->show();
+    // A message box settles its size only as it is shown, after Qt has placed it: centre
+    // it over the game's window by its final size.
+    if (Game) {
+        const QRect Over = TPlatformAccess::Window(*Game).frameGeometry();
+        const QSize Size = Box->frameGeometry().size();
+        Box->move(Over.center() - QPoint(Size.width() / 2, Size.height() / 2));
+    }
     Loop.exec();
     // Leaving early (the application is ending) must not leave the box behind.
     delete Box.data();
