@@ -31,7 +31,8 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-ba
   libxkbcommon-dev libwayland-dev libxcb1-dev qt6-wayland fonts-dejavu-core librsvg2-bin)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   imagemagick clang libclang-rt-14-dev python3 devscripts valgrind
-  desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11)
+  desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11
+  sway grim strace)
 
 # Configures and builds one build directory; extra arguments go to CMake.
 build_tree() {

@@ -1,0 +1,614 @@
+# Runs the real game on a private headless sway: types and clicks through our virtual input
+# client, photographs with grim, and counts the game's cascade passes from outside with strace.
+import ctypes
+import glob
+import json
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+import grid
+import harness
+from harness import CLIENT_HEIGHT, CLIENT_WIDTH, Board, Shot
+
+# ctest reads this status as "skipped" (the test's SKIP_RETURN_CODE).
+SKIP_STATUS = 77
+
+START_TIMEOUT = 60
+IDLE_TIMEOUT = 120
+# A pass sleeps 100 ms; a longer silence after the last one means the cascade is over.
+QUIET_SECONDS = 0.6
+PASS_SLEEP = re.compile(r"^\d+\s+(\d+\.\d+) (?:clock_)?nanosleep\(.*tv_sec=0, tv_nsec=100000000\}")
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # A ctest time-out kills the runner; what it started goes with it.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def input_client():
+    return os.environ.get("GLINTORB_WAYLAND_INPUT", "")
+
+
+def missing_tools():
+    """What this machine lacks for the rig, as the names to install; empty when nothing."""
+    missing = [package for tool, package in (("sway", "sway"), ("swaymsg", "sway"), ("grim", "grim"),
+                                             ("strace", "strace"), ("setpriv", "util-linux"))
+               if shutil.which(tool) is None]
+    # The build says where its Qt keeps plugins; without it, look where Debian puts them.
+    plugin = os.environ.get("GLINTORB_QT_WAYLAND_PLUGIN")
+    found = os.path.exists(plugin) if plugin else glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so")
+    if not found:
+        missing.append("qt6-wayland")
+    if not os.access(input_client(), os.X_OK):
+        missing.append("libwayland-dev libxkbcommon-dev (for the input client, then rebuild)")
+    return sorted(set(missing), key=missing.index)
+
+
+def read_ppm(data):
+    """The binary PPM that grim writes: P6, width, height, 255, then RGB rows."""
+    fields, offset = [], 0
+    while len(fields) < 4:
+        while data[offset:offset + 1].isspace():
+            offset += 1
+        start = offset
+        while not data[offset:offset + 1].isspace():
+            offset += 1
+        fields.append(data[start:offset])
+    offset += 1
+    assert fields[0] == b"P6" and fields[3] == b"255", f"not an 8-bit binary PPM: {fields}"
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[offset:offset + 3 * width * height]
+    assert len(rgb) == 3 * width * height, "short PPM"
+    return Shot(width, height, rgb)
+
+
+def is_dark(pixel):
+    return max(pixel) < 80
+
+
+def dark_runs(flags, join=4):
+    """(first, last) index of each run of True; runs closer than `join` apart are one."""
+    runs = []
+    for index, flag in enumerate(flags):
+        if not flag:
+            continue
+        if runs and index - runs[-1][1] <= join:
+            runs[-1] = (runs[-1][0], index)
+        else:
+            runs.append((index, index))
+    return runs
+
+
+def new_game_passes_that_change(made):
+    """Of a new game's passes, those that change the picture: each moves a bubble but the
+    last, which finds the board still; a deal without lines is that one pass, showing it."""
+    return max(made - 1, 1)
+
+
+def picture_changes(before, pictures):
+    """How many times the pictures change, starting from `before`."""
+    changes, previous = 0, before
+    for picture in pictures:
+        if picture != previous:
+            changes += 1
+            previous = picture
+    return changes
+
+
+class PassCounter:
+    """The start times (seconds since the epoch) of the game's 100 ms sleeps, one per cascade
+    pass, read as strace writes them."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.Lock()
+        self.starts = []
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self._follow, daemon=True)
+        self.thread.start()
+
+    def _follow(self):
+        while not os.path.exists(self.path):
+            if self.stopping.wait(0.01):
+                return
+        with open(self.path, errors="replace") as trace:
+            pending = ""
+            while True:
+                chunk = trace.readline()
+                if not chunk:
+                    if self.stopping.is_set():
+                        return
+                    time.sleep(0.005)
+                    continue
+                pending += chunk
+                if not pending.endswith("\n"):
+                    continue
+                match = PASS_SLEEP.match(pending)
+                pending = ""
+                if match:
+                    with self.lock:
+                        self.starts.append(float(match.group(1)))
+
+    def count(self):
+        with self.lock:
+            return len(self.starts)
+
+    def since(self, mark):
+        with self.lock:
+            return list(self.starts[mark:])
+
+    def last(self):
+        with self.lock:
+            return self.starts[-1] if self.starts else None
+
+    def stop(self):
+        self.stopping.set()
+        self.thread.join(5)
+
+
+class GameExited(AssertionError):
+    pass
+
+
+class Desktop:
+    """A headless sway of our own with its outputs, and our input client on it. Use as a
+    context manager: everything it started ends with it."""
+
+    def __init__(self, outputs=((1024, 768, 1),)):
+        self.outputs = outputs  # (width, height, scale) each, side by side from the left
+        self.sway = None
+        self.input = None
+        self.workdir = tempfile.mkdtemp(prefix="glintorb-wayland-")
+
+    def __enter__(self):
+        try:
+            self._start_sway()
+            self._start_input()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _start_sway(self):
+        # sway will not run as root: it runs as nobody, in a runtime folder of its own.
+        os.chmod(self.workdir, 0o755)
+        self.runtime = os.path.join(self.workdir, "runtime")
+        cache = os.path.join(self.workdir, "cache")
+        os.mkdir(self.runtime, 0o700)
+        os.mkdir(cache, 0o700)
+        as_root = os.geteuid() == 0
+        if as_root:
+            nobody = pwd.getpwnam("nobody")
+            for folder in (self.runtime, cache):
+                os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+        config = os.path.join(self.workdir, "sway.config")
+        lines, left = [], 0
+        for index, (width, height, scale) in enumerate(self.outputs):
+            lines.append(f"output HEADLESS-{index + 1} resolution {width}x{height} position {left} 0 scale {scale}")
+            left += width // scale
+        self.layout_width = left
+        self.layout_height = max(height // scale for width, height, scale in self.outputs)
+        lines += ["xwayland disable", "focus_follows_mouse no"]
+        with open(config, "w") as file:
+            file.write("\n".join(lines) + "\n")
+        os.chmod(config, 0o644)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.workdir,
+               "XDG_RUNTIME_DIR": self.runtime, "XDG_CACHE_HOME": cache,
+               "WLR_BACKENDS": "headless", "WLR_HEADLESS_OUTPUTS": str(len(self.outputs)),
+               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        command = ["sway", "-c", config]
+        if as_root:
+            command = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups",
+                       "--pdeathsig=KILL", *command]
+        self.sway_log = os.path.join(self.workdir, "sway.log")
+        with open(self.sway_log, "wb") as log:
+            self.sway = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                         preexec_fn=_die_with_parent)
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            if self.sway.poll() is not None:
+                raise RuntimeError(f"sway ended with status {self.sway.returncode}: {self.log_tail()}")
+            sockets = [name for name in os.listdir(self.runtime)
+                       if name.startswith("wayland-") and not name.endswith(".lock")]
+            ipc = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+            if sockets and ipc:
+                self.wayland_display = os.path.join(self.runtime, sockets[0])
+                self.swaysock = ipc[0]
+                active = [o for o in self.swaymsg("-t", "get_outputs", check=False) or [] if o.get("active")]
+                if len(active) == len(self.outputs):
+                    break
+            if time.monotonic() > deadline:
+                raise RuntimeError("sway did not come up: " + self.log_tail())
+            time.sleep(0.05)
+        self.env = {name: value for name, value in os.environ.items()
+                    if not name.startswith(("QT_", "WAYLAND_", "SWAYSOCK", "DISPLAY"))}
+        self.env["WAYLAND_DISPLAY"] = self.wayland_display
+
+    def _start_input(self):
+        self.input = subprocess.Popen([input_client(), str(self.layout_width), str(self.layout_height)], env=self.env,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                      preexec_fn=_die_with_parent)
+        answer = self.input.stdout.readline().strip()
+        if answer != "ready":
+            raise RuntimeError(f"the input client did not start (it said {answer!r})")
+        self.park_pointer()
+
+    def log_tail(self):
+        with open(self.sway_log, errors="replace") as log:
+            return "".join(log.readlines()[-15:])
+
+    def close(self):
+        if self.input is not None:
+            try:
+                self.input.stdin.close()  # its end of input: the client leaves
+            except BrokenPipeError:
+                pass
+            try:
+                self.input.wait(5)
+            except subprocess.TimeoutExpired:
+                self.input.kill()
+                self.input.wait()
+            self.input.stdout.close()
+        if self.sway is not None and self.sway.poll() is None:
+            self.sway.terminate()
+            try:
+                self.sway.wait(10)
+            except subprocess.TimeoutExpired:
+                self.sway.kill()
+                self.sway.wait()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    # The compositor.
+
+    def swaymsg(self, *args, check=True):
+        """swaymsg's answer, parsed; for commands, fails unless every one succeeded."""
+        result = subprocess.run(["swaymsg", "-s", self.swaysock, "-r", *args], capture_output=True, text=True,
+                                timeout=60)
+        try:
+            answer = json.loads(result.stdout) if result.stdout.strip() else None
+        except json.JSONDecodeError:
+            answer = None
+        if check:
+            if result.returncode != 0 or answer is None:
+                raise AssertionError(f"swaymsg {' '.join(args)} failed: {result.stdout}{result.stderr}")
+            if isinstance(answer, list) and answer and isinstance(answer[0], dict) and "success" in answer[0]:
+                failed = [reply for reply in answer if not reply.get("success")]
+                if failed:
+                    raise AssertionError(f"swaymsg {' '.join(args)}: {failed}")
+        return answer
+
+    def views(self):
+        """Every window on the desktop: (con_id, pid, title, x, y, width, height) of its content."""
+        found = []
+
+        def walk(node):
+            if node.get("pid") and node.get("type") in ("con", "floating_con"):
+                rect, inner = node["rect"], node["window_rect"]
+                found.append((node["id"], node["pid"], node.get("name"), rect["x"] + inner["x"],
+                              rect["y"] + inner["y"], inner["width"], inner["height"]))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(self.swaymsg("-t", "get_tree"))
+        return found
+
+    # Input: each call returns once the compositor has handled it.
+
+    def send(self, command):
+        self.input.stdin.write(command + "\n")
+        self.input.stdin.flush()
+        answer = self.input.stdout.readline().strip()
+        if answer != "ok":
+            raise AssertionError(f"input client, {command!r}: {answer or 'no answer'}")
+
+    def keys(self, *combinations):
+        for combination in combinations:
+            self.send(f"key {combination}")
+
+    def click(self, x, y):
+        """A left click; then the pointer goes to the layout's far corner, out of the pictures."""
+        self.send(f"click {x} {y}")
+        self.park_pointer()
+
+    def park_pointer(self):
+        self.send(f"move {self.layout_width - 1} {self.layout_height - 1}")
+
+    # Pictures.
+
+    def grab(self, left, top, width, height):
+        result = subprocess.run(["grim", "-t", "ppm", "-g", f"{left},{top} {width}x{height}", "-"], env=self.env,
+                                capture_output=True, timeout=60)
+        if result.returncode != 0:
+            raise AssertionError(f"grim failed: {result.stderr.decode(errors='replace')}")
+        shot = read_ppm(result.stdout)
+        assert (shot.width, shot.height) == (width, height), \
+            f"grim gave {shot.width} x {shot.height} for {width} x {height}: the area spans a scaled output"
+        return shot
+
+
+    def stable_grab(self, left, top, width, height, timeout=30):
+        """A picture once two taken 100 ms apart agree."""
+        deadline = time.monotonic() + timeout
+        previous = self.grab(left, top, width, height)
+        while True:
+            time.sleep(0.1)
+            shot = self.grab(left, top, width, height)
+            if shot == previous:
+                return shot
+            if time.monotonic() > deadline:
+                raise AssertionError("the picture kept changing")
+            previous = shot
+
+
+class Game:
+    """The game on a desktop, run under strace, which records its 100 ms sleeps in a file."""
+
+    def __init__(self, desktop, program):
+        self.desktop = desktop
+        self.program = program
+        self.process = None  # strace, whose child is the game
+        self.passes = None
+        self.stderr = b""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def start(self):
+        workdir = tempfile.mkdtemp(prefix="game-", dir=self.desktop.workdir)
+        runtime = os.path.join(workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        trace = os.path.join(workdir, "sleeps.strace")
+        env = dict(self.desktop.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime)
+        before = {view[0] for view in self.desktop.views()}
+        self.process = subprocess.Popen(
+            ["strace", "-f", "--seccomp-bpf", "-qq", "-ttt", "-e", "trace=clock_nanosleep,nanosleep", "-e",
+             "signal=none", "-o", trace, "setpriv", "--pdeathsig=KILL", "--", self.program],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            preexec_fn=_die_with_parent)
+        self._stderr_reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self._stderr_reader.start()
+        self.passes = PassCounter(trace)
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            self.check_running()
+            new = [view for view in self.desktop.views() if view[0] not in before and view[2] == "Glintorb"]
+            if new:
+                self.con_id, self.pid = new[0][0], new[0][1]
+                # A surface shows once it has its first buffer: the bare board area is the first paint.
+                if self.client_shot().only(harness.BACKGROUND):
+                    break
+            if time.monotonic() > deadline:
+                raise AssertionError("the game's window did not appear")
+            time.sleep(0.05)
+        self.focus()
+
+    def _read_stderr(self):
+        with self.process.stderr:
+            self.stderr = self.process.stderr.read()
+
+    def check_running(self):
+        if self.process.poll() is not None:
+            raise GameExited(f"the game ended with status {self.process.returncode}; it said: "
+                             f"{self.complaints()}")
+
+    def close(self):
+        if self.process is not None:
+            if self.process.poll() is None:
+                # The game dies with strace, its parent (setpriv --pdeathsig above).
+                self.process.kill()
+            self.process.wait()
+            self._stderr_reader.join(5)
+        if self.passes is not None:
+            self.passes.stop()
+
+    def complaints(self):
+        """The non-empty lines the game wrote on stderr (nothing, in a normal session)."""
+        if self.process.poll() is not None:
+            self._stderr_reader.join(5)
+        return [line for line in self.stderr.decode(errors="replace").splitlines() if line.strip()]
+
+    def wait_exit(self, timeout=IDLE_TIMEOUT):
+        """The exit status (negative: the signal that ended it); None when it is still running
+        after timeout seconds."""
+        try:
+            status = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        self.passes.stop()  # after reading the trace to its end
+        return status
+
+    # Windows.
+
+    def windows(self):
+        return [view for view in self.desktop.views() if view[1] == self.pid]
+
+    def geometry(self):
+        for view in self.windows():
+            if view[0] == self.con_id:
+                return view[3:]
+        raise AssertionError("the game's window is gone")
+
+    def boxes(self):
+        return [view[0] for view in self.windows() if view[0] != self.con_id]
+
+    def focus(self, con_id=None):
+        self.desktop.swaymsg(f"[con_id={con_id or self.con_id}] focus")
+
+    def request_close(self, con_id=None):
+        """What the close button sends on Wayland: xdg_toplevel.close."""
+        self.desktop.swaymsg(f"[con_id={con_id or self.con_id}] kill")
+
+    # Input.
+
+    def keys(self, *combinations):
+        self.check_running()
+        self.desktop.keys(*combinations)
+
+    # Looking.
+
+    def client_origin(self):
+        x, y, width, height = self.geometry()
+        assert width == CLIENT_WIDTH and height > CLIENT_HEIGHT, f"unexpected window size {width} x {height}"
+        return x, y + height - CLIENT_HEIGHT
+
+    def client_shot(self):
+        return self.desktop.grab(*self.client_origin(), CLIENT_WIDTH, CLIENT_HEIGHT)
+
+    def window_shot(self):
+        return self.desktop.grab(*self.geometry())
+
+    def stable_client(self):
+        return self.desktop.stable_grab(*self.client_origin(), CLIENT_WIDTH, CLIENT_HEIGHT)
+
+    def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_running()
+            shot = self.client_shot()
+            if predicate(shot):
+                return shot
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what} did not show within {timeout} s; the board shows:\n"
+                                     + Board(shot).describe())
+            time.sleep(0.03)
+
+    # Waiting.
+
+    def wait_idle(self, mark=None, at_least=0, quiet=QUIET_SECONDS, timeout=IDLE_TIMEOUT):
+        """Waits until `at_least` passes came after `mark` and then none for `quiet` seconds;
+        returns the start times of the passes after `mark`."""
+        mark = self.passes.count() if mark is None else mark
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_running()
+            count, last = self.passes.count(), self.passes.last()
+            if count - mark >= at_least and (last is None or time.time() - last >= quiet + 0.1):
+                return self.passes.since(mark)
+            if time.monotonic() > deadline:
+                raise AssertionError(f"still busy after {timeout} s: {count - mark} passes, {at_least} awaited")
+            time.sleep(0.02)
+
+    def watch_cascade(self):
+        """Ctrl+N, with Ctrl pressed first and its own pass over, photographed without pause
+        until the cascade ends: (passes made, the picture before, the pictures during it)."""
+        mark = self.passes.count()
+        self.desktop.send("press ctrl")
+        self.wait_idle(mark, at_least=1)
+        left, top = self.client_origin()
+        before = self.stable_client()
+        mark = self.passes.count()
+        self.desktop.send("key n")
+        pictures = []
+        deadline = time.monotonic() + IDLE_TIMEOUT
+        while True:
+            pictures.append(self.desktop.grab(left, top, CLIENT_WIDTH, CLIENT_HEIGHT))
+            if self.passes.count() > mark and time.time() - self.passes.last() > QUIET_SECONDS + 0.1:
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the cascade did not end within {IDLE_TIMEOUT} s")
+        self.desktop.send("release ctrl")
+        return len(self.passes.since(mark)), before, pictures
+
+    def settle(self):
+        """Waits for the end of any cascade, proven by a key that resolves a still board in
+        one pass, which comes only after everything typed before it."""
+        self.wait_idle()
+        mark = self.passes.count()
+        self.keys("F8")
+        self.wait_idle(mark, at_least=1)
+        return self.stable_client()
+
+    def board(self):
+        return Board(self.settle())
+
+    # Game actions.
+
+    def resolve_empty_board(self):
+        """Before the first game, Ctrl on its own resolves the empty board: more than a second
+        of passes that draw nothing. Done once, it keeps them out of what a test times."""
+        mark = self.passes.count()
+        self.keys("ctrl")
+        self.wait_idle(mark, at_least=10)
+
+    def new_game(self):
+        mark = self.passes.count()
+        self.keys("ctrl+n")
+        self.wait_idle(mark, at_least=1)
+        board = self.board()
+        assert not board.problems(), "\n".join(board.problems()) + "\n" + board.describe()
+        return board
+
+    def move_cursor(self, start, goal):
+        keys = grid.path_to(start, goal)
+        if keys:
+            self.keys(*keys)
+        return self.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
+
+    def open_help(self, item):
+        """Opens Help > Info (item 0) or Help > Instructions (item 1) with the pointer; moves the
+        box out of the board's way and returns its con_id."""
+        before = set(self.boxes())
+        x, y, width, height = self.geometry()
+        bar_height = height - CLIENT_HEIGHT
+        bar = self.desktop.grab(x, y, width, bar_height)
+        titles = dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)])
+        assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
+        below = (x, y + bar_height, width, CLIENT_HEIGHT)
+        # The pointer is drawn in the pictures: it is over the title before the picture to compare with.
+        self.desktop.send(f"move {x + sum(titles[1]) // 2} {y + bar_height // 2}")
+        unopened = self.desktop.stable_grab(*below)
+        self.desktop.send("down")
+        self.desktop.send("up")
+        # The menu is a popup, not a window of the tree: find it as what changed below the bar.
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            self.check_running()
+            opened = self.desktop.grab(*below)
+            changed = [(i, j) for j in range(opened.height) for i in range(opened.width)
+                       if opened.pixel(i, j) != unopened.pixel(i, j)]
+            if changed:
+                time.sleep(0.2)  # let it finish drawing
+                opened = self.desktop.grab(*below)
+                break
+            assert time.monotonic() < deadline, "the Help menu did not open"
+            time.sleep(0.05)
+        left = min(i for i, j in changed)
+        right = max(i for i, j in changed)
+        bottom = max(j for i, j in changed)
+        rows = dark_runs([any(is_dark(opened.pixel(i, j)) for i in range(left + 2, right - 1))
+                          for j in range(0, bottom - 1)])
+        assert len(rows) == 2, f"expected Info and Instructions in the Help menu, found rows {rows}"
+        self.desktop.click(x + (left + right) // 2, y + bar_height + sum(rows[item]) // 2)
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            self.check_running()
+            new = [box for box in self.boxes() if box not in before]
+            if new:
+                break
+            assert time.monotonic() < deadline, f"the message box did not appear; windows: {self.windows()}"
+            time.sleep(0.05)
+        self.desktop.swaymsg(f"[con_id={new[0]}] move position 0 0")
+        return new[0]
