@@ -252,11 +252,28 @@ class ErrorOutput:
             self.stream.close()
 
 
+class Started:
+    """A context manager over start() and close(): whatever start() began, close() ends,
+    also when start() fails half-way."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+
 class GameExited(AssertionError):
     pass
 
 
-class Session:
+class Session(Started):
     """One X server with one game in it. Use as a context manager: both go at the end.
 
     `environment` changes the game's environment: a name with a value sets it, with None
@@ -277,18 +294,9 @@ class Session:
 
     # Start and stop.
 
-    def __enter__(self):
-        try:
-            self._start_xvfb()
-            self.start_game()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
+    def start(self):
+        self._start_xvfb()
+        self.start_game()
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()

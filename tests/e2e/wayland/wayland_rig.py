@@ -156,11 +156,10 @@ class PassCounter:
         self.thread.join(5)
 
 
-class GameExited(AssertionError):
-    pass
+GameExited = harness.GameExited
 
 
-class Desktop:
+class Desktop(harness.Started):
     """A headless sway of our own with its outputs, and our input client on it. Use as a
     context manager: everything it started ends with it."""
 
@@ -170,18 +169,9 @@ class Desktop:
         self.input = None
         self.workdir = tempfile.mkdtemp(prefix="glintorb-wayland-")
 
-    def __enter__(self):
-        try:
-            self._start_sway()
-            self._start_input()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
+    def start(self):
+        self._start_sway()
+        self._start_input()
 
     def _start_sway(self):
         # sway will not run as root: it runs as nobody, in a runtime folder of its own.
@@ -354,7 +344,7 @@ class Desktop:
             previous = shot
 
 
-class Game:
+class Game(harness.Started):
     """The game on a desktop, run under strace, which records its 100 ms sleeps in a file."""
 
     def __init__(self, desktop, program):
@@ -364,17 +354,6 @@ class Game:
         self.passes = None
         self.stderr = b""
 
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def start(self):
         workdir = tempfile.mkdtemp(prefix="game-", dir=self.desktop.workdir)
