@@ -242,6 +242,8 @@ public:
 
     bool HasBuffer() const { return Buffer != nullptr; }
     const QImage& BufferImage() { return TPlatformAccess::Surface(*Buffer).Image(); }
+    // Real pixels per logical one: the images themselves hold real pixels at ratio 1.
+    qreal BufferRatio() { return TPlatformAccess::Surface(*Buffer).PixelRatio(); }
 
     // A started game on a settled random board, without the cascade's pauses.
     void StartGame()
@@ -275,7 +277,7 @@ void SetPixelCounters(benchmark::State& State)
 {
     const QImage& Image = BenchForm->BufferImage();
     const double Pixels = static_cast<double>(Image.width()) * Image.height();
-    State.counters["ratio"] = Image.devicePixelRatio();
+    State.counters["ratio"] = BenchForm->BufferRatio();
     State.counters["pixels"] = Pixels;
     State.counters["per_pixel"] =
         benchmark::Counter(Pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
