@@ -676,7 +676,7 @@ class Session(Started):
         while True:
             self.check_running()
             bar = self.grab(x, y, width, height - CLIENT_HEIGHT * self.scale)
-            titles = _dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height))
+            titles = dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height))
                                  for i in range(bar.width)], gap=4 * self.scale)
             if len(titles) == 2 and bar == previous:
                 break
@@ -688,7 +688,7 @@ class Session(Started):
         menu = self.wait_for_window(lambda w: w[1], what="the menu")[0]
         menu_window = self.display.create_resource_object("window", menu)
         picture = self.grab(*self.geometry(menu_window))
-        entries = _dark_runs([any(is_dark(picture.pixel(i, j)) for i in range(picture.width))
+        entries = dark_runs([any(is_dark(picture.pixel(i, j)) for i in range(picture.width))
                               for j in range(picture.height)], gap=4 * self.scale)
         return menu, picture, entries
 
@@ -738,7 +738,7 @@ def _typeable(key):
     return "+".join([*modifiers, name])
 
 
-def _dark_runs(flags, gap=4):
+def dark_runs(flags, gap=4):
     """(first, last) index of each run of True, runs closer than `gap` apart joined."""
     runs = []
     for index, flag in enumerate(flags):

@@ -72,23 +72,6 @@ def read_ppm(data):
     return Shot(width, height, rgb)
 
 
-def is_dark(pixel):
-    return max(pixel) < 80
-
-
-def dark_runs(flags, join=4):
-    """(first, last) index of each run of True; runs closer than `join` apart are one."""
-    runs = []
-    for index, flag in enumerate(flags):
-        if not flag:
-            continue
-        if runs and index - runs[-1][1] <= join:
-            runs[-1] = (runs[-1][0], index)
-        else:
-            runs.append((index, index))
-    return runs
-
-
 def new_game_passes_that_change(made):
     """Of a new game's passes, those that change the picture: each moves a bubble but the
     last, which finds the board still; a deal without lines is that one pass, showing it."""
@@ -553,7 +536,7 @@ class Game(harness.Started):
         x, y, width, height = self.geometry()
         bar_height = height - CLIENT_HEIGHT
         bar = self.desktop.grab(x, y, width, bar_height)
-        titles = dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)])
+        titles = harness.dark_runs([any(harness.is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)])
         assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
         below = (x, y + bar_height, width, CLIENT_HEIGHT)
         # The pointer is drawn in the pictures: it is over the title before the picture to compare with.
@@ -577,7 +560,7 @@ class Game(harness.Started):
         left = min(i for i, j in changed)
         right = max(i for i, j in changed)
         bottom = max(j for i, j in changed)
-        rows = dark_runs([any(is_dark(opened.pixel(i, j)) for i in range(left + 2, right - 1))
+        rows = harness.dark_runs([any(harness.is_dark(opened.pixel(i, j)) for i in range(left + 2, right - 1))
                           for j in range(0, bottom - 1)])
         assert len(rows) == 2, f"expected Info and Instructions in the Help menu, found rows {rows}"
         self.desktop.click(x + (left + right) // 2, y + bar_height + sum(rows[item]) // 2)
