@@ -93,7 +93,6 @@ protected:
 
 private:
     friend class TApplication;
-    friend class TFormWindow;
     friend struct TPlatformAccess;
 
     // Creation and destruction as the application runs them: from the resource, then
@@ -106,6 +105,8 @@ private:
     void BuildMenuBar();
 
     TFormWindow* Window;
+    // Set by the application on its main form: closing that one ends the application.
+    std::function<void()> WhenClosed;
     TFormBorderStyle Border = TFormBorderStyle::bsSizeable;
     TColor BackgroundColor = clBtnFace;
     TMainMenu* MainMenuComponent = nullptr;

@@ -18,6 +18,7 @@
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
+#include "PlatformAccess.h"
 #include "Resources.h"
 
 namespace {
@@ -116,7 +117,10 @@ void TApplication::Initialize()
     }
     EndStartupMessages();
     std::atexit(LeaveAtOnceIfExitedWhileRunning);
-    WatchForDestroyedWindow();
+    // A main window destroyed by another client ends the game as closing it does.
+    WatchForDestroyedWindow(
+        [this] { return MainFormObject ? TPlatformAccess::Window(*MainFormObject).internalWinId() : 0; },
+        [this] { Terminate(); });
     QCoreApplication::setApplicationName("glintorb");
     QGuiApplication::setApplicationDisplayName("Glintorb");
     QGuiApplication::setDesktopFileName("io.github.glintorb.glintorb");
@@ -133,8 +137,10 @@ void TApplication::Initialize()
 void TApplication::Adopt(TForm* Form, std::function<void()> ClearReference)
 {
     Forms.push_back({std::unique_ptr<TForm>(Form), std::move(ClearReference)});
-    if (!MainFormObject)
+    if (!MainFormObject) {
         MainFormObject = Form;
+        Form->WhenClosed = [this] { Terminate(); };
+    }
     try {
         Form->CreateFromResource();
     } catch (const std::exception& Error) {

@@ -32,7 +32,13 @@ void TWinControl::Realign()
 }
 
 TPaintBox::TPaintBox(TComponent* Owner)
-    : TComponent(Owner), Widget(new TPaintBoxWidget(*this, nullptr)), Canvas(&Widget->Canvas())
+    : TComponent(Owner), Widget(new TPaintBoxWidget(
+                             [this] {
+                                 if (OnPaint)
+                                     OnPaint(this);
+                             },
+                             nullptr)),
+      Canvas(&Widget->Canvas())
 {
     Widget->resize(NewPaintBoxSize, NewPaintBoxSize);
 }

@@ -7,13 +7,15 @@
 
 #include <xcb/xcb.h>
 
-#include "Application.h"
-#include "PlatformAccess.h"
-
 namespace {
 
 class TDestroyedWindowFilter : public QAbstractNativeEventFilter {
 public:
+    TDestroyedWindowFilter(std::function<quintptr()> Window, std::function<void()> Destroyed)
+        : Window(std::move(Window)), Destroyed(std::move(Destroyed))
+    {
+    }
+
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* /*Result*/) override
     {
         if (EventType != "xcb_generic_event_t")
@@ -21,22 +23,26 @@ public:
         const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
         if ((Event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
             return false;
-        const auto* Destroyed = static_cast<const xcb_destroy_notify_event_t*>(Message);
-        const TForm* Main = Application->MainForm();
-        if (Main && Destroyed->window == TPlatformAccess::Window(*Main).internalWinId())
-            Application->Terminate();
+        const auto* Notify = static_cast<const xcb_destroy_notify_event_t*>(Message);
+        const quintptr Watched = Window();
+        if (Watched != 0 && Notify->window == Watched)
+            Destroyed();
         return false;
     }
+
+private:
+    std::function<quintptr()> Window;
+    std::function<void()> Destroyed;
 };
 
 } // namespace
 
-void WatchForDestroyedWindow()
+void WatchForDestroyedWindow(std::function<quintptr()> Window, std::function<void()> Destroyed)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     // Kept for the whole process: static destruction must not reach into Qt after the
     // application object is gone.
-    static auto* const Filter = new TDestroyedWindowFilter;
+    auto* const Filter = new TDestroyedWindowFilter(std::move(Window), std::move(Destroyed));
     QCoreApplication::instance()->installNativeEventFilter(Filter);
 }

@@ -1,6 +1,11 @@
-// Notices when another X client destroys the main form's window (XDestroyWindow, as
+// Notices when another X client destroys a window of ours (XDestroyWindow, as
 // `xdotool windowclose` does). Qt does not, and the game would run on with no window.
 #pragma once
 
-// From now on such a destruction ends the application as closing the window does.
-void WatchForDestroyedWindow();
+#include <QtGlobal>
+
+#include <functional>
+
+// From now on, when the X window that Window names (0 for none) is destroyed, calls
+// Destroyed. Does nothing on other platforms.
+void WatchForDestroyedWindow(std::function<quintptr()> Window, std::function<void()> Destroyed);

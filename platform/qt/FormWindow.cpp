@@ -7,11 +7,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "Application.h"
-#include "Forms.h"
 #include "KeyMapping.h"
 
-TFormWindow::TFormWindow(TForm& Owner) : Owner(Owner), Bar(new QMenuBar(this)), Client(new TClientArea(this))
+TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), Bar(new QMenuBar(this)), Client(new TClientArea(this))
 {
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +33,7 @@ bool TFormWindow::event(QEvent* Event)
         // Every key goes to the form, Tab included; menu shortcuts were taken before.
         const auto* KeyEvent = static_cast<QKeyEvent*>(Event);
         WORD Key = VirtualKeyFromQt(*KeyEvent);
-        Owner.KeyDown(Key, ShiftStateFromQt(KeyEvent->modifiers()));
+        Events.KeyDown(Key, ShiftStateFromQt(KeyEvent->modifiers()));
         return true;
     }
     default:
@@ -50,7 +48,7 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event)
         case QEvent::Expose:
             // The window system lost what the window showed: repaint it from the game state.
             if (windowHandle()->isExposed())
-                Owner.InvalidateControls();
+                Events.Exposed();
             break;
         case QEvent::Close:
             // A close request from inside a repaint (Wayland's client may read one while it
@@ -80,6 +78,5 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event)
 void TFormWindow::closeEvent(QCloseEvent* Event)
 {
     Event->accept();
-    if (Application->MainForm() == &Owner)
-        Application->Terminate();
+    Events.Closed();
 }

@@ -1,12 +1,13 @@
 // The top-level window behind a form: menu bar above, client area below. Keys reach the
-// form's OnKeyDown as virtual-key codes; closing the main form's window ends the
-// application.
+// form as virtual-key codes, and so do uncovering and closing.
 #pragma once
 
 #include <QMenuBar>
 #include <QWidget>
 
-class TForm;
+#include <functional>
+
+#include "Classes.h"
 
 // Where a form's controls sit.
 class TClientArea : public QWidget {
@@ -14,9 +15,17 @@ public:
     using QWidget::QWidget;
 };
 
+// What the window tells its form.
+struct TFormWindowEvents {
+    std::function<void(WORD& Key, TShiftState Shift)> KeyDown;
+    // The window system lost what the window showed.
+    std::function<void()> Exposed;
+    std::function<void()> Closed;
+};
+
 class TFormWindow : public QWidget {
 public:
-    explicit TFormWindow(TForm& Owner);
+    explicit TFormWindow(TFormWindowEvents Events);
 
     QMenuBar* MenuBar() const { return Bar; }
     TClientArea* ClientArea() const { return Client; }
@@ -34,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    TForm& Owner;
+    TFormWindowEvents Events;
     QMenuBar* Bar;
     TClientArea* Client;
     int PaintDepth = 0;

@@ -16,7 +16,16 @@
 #include "PlatformAccess.h"
 #include "Resources.h"
 
-TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow(*this)) {}
+TForm::TForm(TComponent* Owner)
+    : TWinControl(Owner),
+      Window(new TFormWindow({[this](WORD& Key, TShiftState Shift) { KeyDown(Key, Shift); },
+                              [this] { InvalidateControls(); },
+                              [this] {
+                                  if (WhenClosed)
+                                      WhenClosed();
+                              }}))
+{
+}
 
 TForm::~TForm()
 {

@@ -5,10 +5,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "Controls.h"
 
-TPaintBoxWidget::TPaintBoxWidget(TPaintBox& Owner, QWidget* Parent)
-    : QWidget(Parent), Owner(Owner), CanvasObject(std::make_unique<TCanvas>(Screen))
+TPaintBoxWidget::TPaintBoxWidget(std::function<void()> Paint, QWidget* Parent)
+    : QWidget(Parent), Paint(std::move(Paint)), CanvasObject(std::make_unique<TCanvas>(Screen))
 {
     // The board takes no keyboard focus: keys belong to the form.
     setFocusPolicy(Qt::NoFocus);
@@ -56,8 +55,7 @@ void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
         NeedsOnPaint = false;
         InPaintEvent = true;
         const TBitmapRatioScope BitmapRatio(Screen.PixelRatio());
-        if (Owner.OnPaint)
-            Owner.OnPaint(&Owner);
+        Paint();
         InPaintEvent = false;
     }
     Screen.EndPainting();

@@ -5,17 +5,16 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "CanvasSurface.h"
 
-class TPaintBox;
-
 // Paints caused by the window system (first show, uncovering, a new size or pixel ratio)
-// call the paint box's OnPaint first.
+// call Paint first: the paint box's OnPaint, which draws from the game state.
 class TPaintBoxWidget : public QWidget {
 public:
-    TPaintBoxWidget(TPaintBox& Owner, QWidget* Parent);
+    TPaintBoxWidget(std::function<void()> Paint, QWidget* Parent);
 
     TCanvas& Canvas() { return *CanvasObject; }
     TCanvasSurface& Surface() { return Screen; }
@@ -31,7 +30,7 @@ private:
     void EnsureSurface();
     void CanvasChanged(const QRect& Area);
 
-    TPaintBox& Owner;
+    std::function<void()> Paint;
     TCanvasSurface Screen;
     std::unique_ptr<TCanvas> CanvasObject;
     QRegion Pending;
