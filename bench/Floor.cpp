@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 // The board's place, filled in one operation. Each key flips between two shades, so the
@@ -71,6 +74,14 @@ protected:
 
 int main(int argc, char** argv)
 {
+    // As the game: the window's own menu bar, and no session bus started where there is
+    // none. Without these the floor would pay for a D-Bus round (and a dbus-launch) that
+    // the game does not, and look slower than it is.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    const char* Bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* RuntimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+    if (!(Bus && *Bus) && !(RuntimeDirectory && *RuntimeDirectory && std::filesystem::exists(std::filesystem::path(RuntimeDirectory) / "bus")))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     QApplication App(argc, argv);
     TWindow Window;
     Window.setWindowTitle("Glintorb");
