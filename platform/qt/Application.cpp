@@ -73,6 +73,8 @@ struct TApplication::TDisplay {
     char NativeWayland[12] = "wayland;xcb";
     char* Arguments[4] = {ProgramName, nullptr, nullptr, nullptr};
     std::unique_ptr<QApplication> App;
+    // Taken down before App, while the application it is installed in still exists.
+    std::unique_ptr<QAbstractNativeEventFilter> DestroyedWindowWatch;
 };
 
 TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
@@ -118,7 +120,7 @@ void TApplication::Initialize()
     EndStartupMessages();
     std::atexit(LeaveAtOnceIfExitedWhileRunning);
     // A main window destroyed by another client ends the game as closing it does.
-    WatchForDestroyedWindow(
+    Display->DestroyedWindowWatch = WatchForDestroyedWindow(
         [this] { return MainFormObject ? TPlatformAccess::Window(*MainFormObject).internalWinId() : 0; },
         [this] { Terminate(); });
     QCoreApplication::setApplicationName("glintorb");
@@ -173,6 +175,7 @@ void TApplication::Run()
         std::fflush(nullptr);
         std::_Exit(ExitStatus);
     }
+    Display->DestroyedWindowWatch.reset();
     Display->App.reset();
 }
 

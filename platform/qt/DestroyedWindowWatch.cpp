@@ -1,7 +1,6 @@
 // The X11 event filter behind WatchForDestroyedWindow.
 #include "DestroyedWindowWatch.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -37,12 +36,12 @@ private:
 
 } // namespace
 
-void WatchForDestroyedWindow(std::function<quintptr()> Window, std::function<void()> Destroyed)
+std::unique_ptr<QAbstractNativeEventFilter> WatchForDestroyedWindow(std::function<quintptr()> Window,
+                                                                    std::function<void()> Destroyed)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    // Kept for the whole process: static destruction must not reach into Qt after the
-    // application object is gone.
-    auto* const Filter = new TDestroyedWindowFilter(std::move(Window), std::move(Destroyed));
-    QCoreApplication::instance()->installNativeEventFilter(Filter);
+        return nullptr;
+    auto Filter = std::make_unique<TDestroyedWindowFilter>(std::move(Window), std::move(Destroyed));
+    QCoreApplication::instance()->installNativeEventFilter(Filter.get());
+    return Filter;
 }
