@@ -269,11 +269,29 @@ class Started:
         return False
 
 
+class Watched:
+    """A running game whose client area can be grabbed: needs check_running() and
+    client_shot() of the rig it runs on."""
+
+    def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
+        """Grabs the client area until predicate(shot) holds; returns that shot."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_running()
+            shot = self.client_shot()
+            if predicate(shot):
+                return shot
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what} did not show within {timeout} s; the board shows:\n"
+                                     + Board(shot).describe())
+            time.sleep(0.03)
+
+
 class GameExited(AssertionError):
     pass
 
 
-class Session(Started):
+class Session(Started, Watched):
     """One X server with one game in it. Use as a context manager: both go at the end.
 
     `environment` changes the game's environment: a name with a value sets it, with None
@@ -558,19 +576,6 @@ class Session(Started):
                 raise AssertionError("the Game menu did not close on Escape")
             time.sleep(0.02)
         return drawn
-
-    def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
-        """Grabs the client area until predicate(shot) holds; returns that shot."""
-        deadline = time.monotonic() + timeout
-        while True:
-            self.check_running()
-            shot = self.client_shot()
-            if predicate(shot):
-                return shot
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{what} did not show within {timeout} s; the board shows:\n"
-                                     + Board(shot).describe())
-            time.sleep(0.03)
 
     # Looking.
 

@@ -327,7 +327,7 @@ class Desktop(harness.Started):
             previous = shot
 
 
-class Game(harness.Started):
+class Game(harness.Started, harness.Watched):
     """The game on a desktop, run under strace, which records its 100 ms sleeps in a file."""
 
     def __init__(self, desktop, program):
@@ -444,18 +444,6 @@ class Game(harness.Started):
 
     def stable_client(self):
         return self.desktop.stable_grab(*self.client_origin(), CLIENT_WIDTH, CLIENT_HEIGHT)
-
-    def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
-        deadline = time.monotonic() + timeout
-        while True:
-            self.check_running()
-            shot = self.client_shot()
-            if predicate(shot):
-                return shot
-            if time.monotonic() > deadline:
-                raise AssertionError(f"{what} did not show within {timeout} s; the board shows:\n"
-                                     + Board(shot).describe())
-            time.sleep(0.03)
 
     # Waiting.
 
