@@ -44,6 +44,7 @@ private:
     void InsertControl(TPaintBox* Control);
 
     std::vector<TPaintBox*> ControlList;
+    bool Realigning = false;
 };
 
 class TPaintBox : public TComponent {
@@ -70,6 +71,9 @@ public:
 private:
     friend class TWinControl;
     friend struct TPlatformAccess;
+
+    // Puts the back end's widget onto the container's client area.
+    void AttachTo(TWinControl& Parent);
 
     TPaintBoxWidget* Widget;
     TWinControl* ParentControl = nullptr;

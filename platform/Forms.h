@@ -100,6 +100,9 @@ private:
     void CreateFromResource();
     void Destroying();
     void KeyDown(WORD& Key, TShiftState Shift);
+    // Runs the menu item whose shortcut the key is, for back ends that match shortcuts
+    // themselves; false when no item has it.
+    bool RunShortCut(WORD Key, TShiftState Shift);
     // The window system lost what the window showed: paint it again from the game state.
     void InvalidateControls();
     void BuildMenuBar();

@@ -1,4 +1,6 @@
 // The main menu and its items. A shortcut is the framework's integer code (ShortCuts.h).
+// The items are plain data; each back end builds its own menu bar from them once the
+// form's resource has been loaded.
 #pragma once
 
 #include <string>
@@ -7,19 +9,18 @@
 #include "Classes.h"
 #include "ShortCuts.h"
 
-class TMenuAction; // the back end's menu entry
+class TMenuAction; // the back end's menu entry, made when it builds the menu bar
 struct TPlatformAccess;
 
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* Owner);
-    ~TMenuItem() override;
 
-    // "&" marks the mnemonic letter; "-" makes the item a separator line.
+    // "&" marks the mnemonic letter ("&&" is a plain "&"); "-" makes the item a separator.
     const std::string& Caption() const { return CaptionText; }
-    void SetCaption(const std::string& Value);
+    void SetCaption(const std::string& Value) { CaptionText = Value; }
     TShortCut ShortCut() const { return ShortCutValue; }
-    void SetShortCut(TShortCut Value);
+    void SetShortCut(TShortCut Value) { ShortCutValue = Value; }
     TNotifyEvent OnClick;
 
     void Add(TMenuItem* Item);
@@ -36,7 +37,7 @@ private:
     std::string CaptionText;
     TShortCut ShortCutValue = 0;
     std::vector<TMenuItem*> Children;
-    TMenuAction* Action;
+    TMenuAction* Action = nullptr; // owned by the back end's menu bar
 };
 
 class TMainMenu : public TComponent {
@@ -47,6 +48,14 @@ public:
     int Count() const { return static_cast<int>(TopItems.size()); }
     TMenuItem* Items(int Index) const { return TopItems.at(static_cast<std::size_t>(Index)); }
 
+    // The item, at any depth, whose shortcut this is; nullptr when none has it.
+    TMenuItem* FindShortCut(TShortCut Code) const;
+
 private:
     std::vector<TMenuItem*> TopItems;
 };
+
+// The mnemonic letter a caption marks, upper-cased; 0 when it marks none.
+char MnemonicOf(const std::string& Caption);
+// The caption as shown: without its "&" marks, "&&" read as "&".
+std::string VisibleCaption(const std::string& Caption);

@@ -15,20 +15,10 @@ constexpr int NewPaintBoxSize = 105;
 int TWinControl::ClientWidth() const { return ClientArea().width(); }
 int TWinControl::ClientHeight() const { return ClientArea().height(); }
 
-void TWinControl::InsertControl(TPaintBox* Control)
+void TPaintBox::AttachTo(TWinControl& Parent)
 {
-    Control->Widget->setParent(&ClientArea());
-    Control->Widget->show();
-    ControlList.push_back(Control);
-    Realign();
-}
-
-void TWinControl::Realign()
-{
-    const QRect Client = ClientArea().rect();
-    for (TPaintBox* Control : ControlList)
-        if (Control->Align() == alClient)
-            Control->Widget->setGeometry(Client);
+    Widget->setParent(&Parent.ClientArea());
+    Widget->show();
 }
 
 TPaintBox::TPaintBox(TComponent* Owner)
@@ -60,22 +50,9 @@ void TPaintBox::SetBounds(int Left, int Top, int Width, int Height)
         ParentControl->Realign();
 }
 
-void TPaintBox::SetAlign(TAlign Value)
-{
-    AlignValue = Value;
-    if (ParentControl)
-        ParentControl->Realign();
-}
-
 void TPaintBox::SetControlStyle(TControlStyle Value)
 {
     Style = Value;
     // An opaque control paints every pixel itself: Qt need not clear behind it.
     Widget->setAttribute(Qt::WA_OpaquePaintEvent, Value.Contains(csOpaque));
-}
-
-void TPaintBox::SetParent(TWinControl* Parent)
-{
-    ParentControl = Parent;
-    Parent->InsertControl(this);
 }

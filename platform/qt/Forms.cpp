@@ -9,12 +9,10 @@
 #include <algorithm>
 
 #include "DisplayConnection.h"
-#include "FormLoader.h"
 #include "FormWindow.h"
 #include "MenuActions.h"
 #include "PaintBoxWidget.h"
 #include "PlatformAccess.h"
-#include "Resources.h"
 
 TForm::TForm(TComponent* Owner)
     : TWinControl(Owner),
@@ -112,34 +110,6 @@ void TForm::Show()
         Handle->installEventFilter(Window);
 }
 
-void TForm::CreateFromResource()
-{
-    const auto Text = FindResourceData(ClassName());
-    if (!Text)
-        throw EResourceError(0, std::string("no form resource for ") + ClassName());
-    TPublishedTable Published;
-    DeclarePublished(Published);
-    LoadForm(*this, ReadFormResource(*Text), Published);
-    BuildMenuBar();
-    if (OnCreate)
-        OnCreate(this);
-}
-
-void TForm::Destroying()
-{
-    if (Destroyed)
-        return;
-    Destroyed = true;
-    if (OnDestroy)
-        OnDestroy(this);
-}
-
-void TForm::KeyDown(WORD& Key, TShiftState Shift)
-{
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Shift);
-}
-
 void TForm::InvalidateControls()
 {
     for (TPaintBox* Control : Controls())
@@ -148,6 +118,5 @@ void TForm::InvalidateControls()
 
 void TForm::BuildMenuBar()
 {
-    // Menus are built once, after loading, when every item and caption is known.
     FillMenuBar(*Window->MenuBar(), MainMenuComponent);
 }

@@ -12,6 +12,6 @@ public:
     using QAction::QAction;
 };
 
-// Fills the bar with the menu's items: a leaf becomes an action, an item with items a
-// submenu. Without a menu the bar is hidden.
+// Fills the bar with the menu's items: a leaf becomes an action owned by the bar, an item
+// with items a submenu. Without a menu the bar is hidden.
 void FillMenuBar(QMenuBar& Bar, const TMainMenu* Menu);

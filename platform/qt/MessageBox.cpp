@@ -11,28 +11,17 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "MessageLines.h"
 #include "PlatformAccess.h"
 
 namespace {
 
 QString PlainLines(const char* Text)
 {
-    QString Result;
-    const QString Source = QString::fromLatin1(Text ? Text : "");
-    for (qsizetype Index = 0; Index < Source.size(); ++Index) {
-        const QChar Character = Source.at(Index);
-        if (Character == u'\n' || Character == u'\r') {
-            // A pair of different break characters is one break.
-            const qsizetype Next = Index + 1;
-            if (Next < Source.size() && (Source.at(Next) == u'\n' || Source.at(Next) == u'\r')
-                && Source.at(Next) != Character)
-                ++Index;
-            Result += u'\n';
-        } else {
-            Result += Character;
-        }
-    }
-    return Result;
+    QStringList Lines;
+    for (const std::string& Line : MessageLines(Text ? Text : ""))
+        Lines << QString::fromLatin1(Line);
+    return Lines.join(u'\n');
 }
 
 } // namespace

@@ -15,6 +15,7 @@ struct TPlatformAccess {
     static TFormWindow& Window(const TForm& Form) { return *Form.Window; }
     static TPaintBoxWidget& Widget(const TPaintBox& Box) { return *Box.Widget; }
     static TMenuAction& Action(const TMenuItem& Item) { return *Item.Action; }
+    static TMenuAction*& ActionSlot(TMenuItem& Item) { return Item.Action; }
     static TCanvasSurface& Surface(TBitmap& Bitmap) { return *Bitmap.SurfaceState; }
     static void CreateFromResource(TForm& Form) { Form.CreateFromResource(); }
     // As when the window system lost what the window showed.
