@@ -11,6 +11,8 @@ as_root() {
 }
 
 # Installs the Debian packages given that are not installed yet; does nothing when all are.
+# With GLINTORB_NO_INSTALL set it installs nothing: it names the missing ones and fails
+# (the tests run the scripts so, as they never change the machine).
 need_packages() {
   local missing=()
   local package
@@ -19,6 +21,10 @@ need_packages() {
       || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  if [ -n "${GLINTORB_NO_INSTALL:-}" ]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    return 1
+  fi
   echo "Installing: ${missing[*]}"
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
@@ -32,7 +38,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-ba
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   imagemagick clang libclang-rt-14-dev python3 devscripts valgrind
   desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11
-  sway grim strace)
+  sway grim strace git)
 
 # Configures and builds one build directory; extra arguments go to CMake.
 build_tree() {

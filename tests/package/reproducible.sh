@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Clones the repository twice, into directories of different names and depths, packages each
+# clone with scripts/package, and requires the two Debian packages to be identical byte for
+# byte: no path, time or owner of the machine may leak into them.
+# Usage: reproducible.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source_dir=$1 work=$2
+
+command -v git >/dev/null || { echo "SKIP: git not found: install the Debian package git"; exit "$SKIPPED"; }
+git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null \
+  || { echo "SKIP: $source_dir is not a git checkout with a commit"; exit "$SKIPPED"; }
+
+rm -rf "$work"
+first=$work/one/glintorb
+second=$work/two/a-longer-directory/glintorb
+for clone in "$first" "$second"; do
+  git clone --quiet --no-hardlinks "$source_dir" "$clone"
+done
+echo "packaging commit $(git -C "$first" rev-parse HEAD) in $first and $second"
+
+# One after the other, so that the clock has moved on between them. The test must not
+# install anything, so a missing package is a skip.
+for clone in "$first" "$second"; do
+  if ! (cd "$clone" && GLINTORB_NO_INSTALL=1 scripts/package >"$clone.deb-path" 2>"$clone.log"); then
+    if grep -q '^Missing Debian packages:' "$clone.log"; then
+      echo "SKIP: $(grep '^Missing Debian packages:' "$clone.log")"
+      exit "$SKIPPED"
+    fi
+    tail -n 40 "$clone.log"
+    fail "scripts/package failed in $clone"
+  fi
+done
+
+one=$(cat "$first.deb-path") two=$(cat "$second.deb-path")
+echo "built $one"
+echo "built $two"
+if ! cmp "$one" "$two"; then
+  # Say where they differ, as far as the tools at hand can tell.
+  for deb in "$one" "$two"; do
+    mkdir -p "$deb.tree"
+    dpkg-deb -R "$deb" "$deb.tree"
+    ar tv "$deb" >"$deb.members"
+    dpkg-deb -c "$deb" >"$deb.contents"
+  done
+  diff "$one.members" "$two.members" || true
+  diff "$one.contents" "$two.contents" || true
+  diff -r "$one.tree" "$two.tree" || true
+  if command -v readelf >/dev/null; then
+    for deb in "$one" "$two"; do
+      readelf -n "$deb.tree/usr/games/glintorb" | grep 'Build ID' || true
+    done
+  fi
+  fail "the two packages differ"
+fi
+echo "the two packages are identical: $(sha256sum <"$one" | cut -d' ' -f1)"
+rm -rf "$work"
