@@ -10,6 +10,7 @@ set(GLINTORB_PACKAGE_NAME glintorb)
 set(GLINTORB_INSTALL_GAMESDIR games CACHE STRING
     "Where the game's executable goes, relative to the installation prefix")
 # AppStream takes screenshots only by a web address, so there is none until one is given.
+# The game has no web site yet either, so its metadata and package name none.
 set(GLINTORB_SCREENSHOT_URL "" CACHE STRING
     "Web address of a screenshot for the AppStream metadata; empty for none")
 
@@ -81,8 +82,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${GLINTORB_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Glintorb developers")
-set(CPACK_PACKAGE_CONTACT "Glintorb developers <dev@glintorb.invalid>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
+# Debian wants a maintainer with a mail address. The game has no public one, so unless the
+# packager names themselves, the package names one on the machine that made it, as its
+# changelog does; data/lintian-overrides tells lintian so.
+set(GLINTORB_PACKAGE_MAINTAINER "Glintorb developers <glintorb@localhost>" CACHE STRING
+    "The Debian package's maintainer, as \"Name <address>\"")
+set(CPACK_PACKAGE_CONTACT "${GLINTORB_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Sixty-three coloured bubbles sit in a board of nine rows of seven, packed
@@ -104,9 +109,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Wayland platform is a plugin Qt loads at run time, so no library dependency names it:
-# without it the game runs on a Wayland desktop only through XWayland.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
+# The Wayland platform is a plugin Qt loads at run time, so no library dependency names it.
+# Without it the game still runs on a Wayland desktop, through XWayland: recommended only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # A source archive of the work tree must not carry its build trees or its history.

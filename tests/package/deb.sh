@@ -30,8 +30,11 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-# The Wayland platform is loaded at run time, so only the package itself can name it.
-grep -Eq "(^|, )qt6-wayland(,|$| )" <<<"$depends" || fail "Depends lacks qt6-wayland: $depends"
+# The Wayland platform is loaded at run time, so only the package itself can name it; the
+# game runs through XWayland without it, so it is recommended, not required.
+recommends=$(field Recommends)
+grep -Eq "(^|, )qt6-wayland(,|$| )" <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
+! grep -Eq "(^|, )qt6-wayland(,|$| )" <<<"$depends" || fail "Depends requires qt6-wayland: $depends"
 description=$(field Description)
 [ "$(sed -n 1p <<<"$description")" = "Keyboard puzzle: turn three bubbles, clear lines of three" ] \
   || fail "the synopsis is '$(sed -n 1p <<<"$description")'"
@@ -70,6 +73,9 @@ zcat "$doc/changelog.gz" >"$out/changelog"
 head -n 1 "$doc/copyright" \
   | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   || fail "the copyright file is not in Debian's machine-readable format"
+dpkg-deb -f "$deb" >"$out/control"
+placeholders=$(placeholder_addresses "$out/control" "$doc/copyright" "$out/changelog")
+[ -z "$placeholders" ] || fail "the package names placeholder addresses: $placeholders"
 
 # lintian warns that it runs as root; that is its own remark, not one about the package.
 status=0

@@ -23,6 +23,13 @@ compare_file_lists() {
   fi
 }
 
+# Prints each web or mail address in the files given at a name that is reserved for examples
+# or never resolves (.invalid, .test, .example, example.com): a placeholder, not an address.
+placeholder_addresses() {
+  grep -HnoE '(https?://|@)([A-Za-z0-9-]+\.)*(([A-Za-z0-9-]+\.)(invalid|test|example)|example\.(com|net|org))\b' "$@" \
+    || true
+}
+
 # Width and height of a PNG file, from its header.
 png_size() {
   python3 "$(dirname "${BASH_SOURCE[0]}")/png_probe.py" "$1" | head -n 1

@@ -15,7 +15,7 @@ rm -rf "$work"
 first=$work/one/glintorb
 second=$work/two/a-longer-directory/glintorb
 for clone in "$first" "$second"; do
-  git clone --quiet --no-hardlinks "$source_dir" "$clone"
+  git -c advice.detachedHead=false clone --quiet --no-hardlinks "$source_dir" "$clone"
 done
 echo "packaging commit $(git -C "$first" rev-parse HEAD) in $first and $second"
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir=$1 work=$2
-url=https://glintorb.invalid/docs/screenshot.png
+url=https://example.org/glintorb/screenshot.png
 
 rm -rf "$work"
 cmake -S "$source_dir" -B "$work" -DGLINTORB_TESTS=OFF "-DGLINTORB_SCREENSHOT_URL=$url" >"$work.log" 2>&1 \

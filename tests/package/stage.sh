@@ -40,6 +40,8 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 ! grep -n '@' "$metainfo" || fail "the AppStream metadata still holds a template variable"
 first_release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
 [ "$first_release" = "$version" ] || fail "the newest AppStream release is '$first_release', not $version"
+placeholders=$(placeholder_addresses "$desktop" "$metainfo" "$usr/share/man/man6/glintorb.6")
+[ -z "$placeholders" ] || fail "the installation names placeholder addresses: $placeholders"
 
 # Names the colour of an opaque RGBA pixel, roughly; the rim of each bubble is darker.
 colour_name() {

@@ -21,8 +21,15 @@ case $kind in
   metainfo | tree)
     command=validate
     [ "$kind" = metainfo ] || command=validate-tree
+    # Metadata that names no web address is validated as a packager would, with the
+    # network allowed (there is nothing to fetch); any other without it, so that no test
+    # needs the network.
+    network=(--no-net)
+    if [ "$kind" = metainfo ] && ! grep -q '://' "$file"; then
+      network=()
+    fi
     status=0
-    output=$(appstreamcli "$command" --no-net --pedantic --explain "$file" 2>&1) || status=$?
+    output=$(appstreamcli "$command" "${network[@]}" --pedantic --explain "$file" 2>&1) || status=$?
     echo "$output"
     [ "$status" -eq 0 ] || fail "appstreamcli rejects the metadata (status $status)"
     ! grep -Eq '^[EWIP]: ' <<<"$output" || fail "appstreamcli has remarks on the metadata"
