@@ -47,3 +47,12 @@ build_tree() {
   cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
+
+# Configures one build directory and builds only the target given after it (and what that
+# target needs); extra arguments go to CMake.
+build_target() {
+  local dir=$1 target=$2
+  shift 2
+  cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS" --target "$target"
+}
