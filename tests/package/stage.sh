@@ -92,7 +92,9 @@ for words in "Left, Right, Up, Down Move the cursor" \
   "X Turn the three bubbles under the cursor clockwise." \
   "Ctrl+N Start a new game" "Ctrl+X Quit the game." \
   "Game → New Start a new game at once (Ctrl+N)." "Game → Exit Quit the game (Ctrl+X)." \
-  "Help → Info Show" "Help → Instructions Show" "A black triangular cursor"; do
+  "Help → Info Show" "Help → Instructions Show" "A black triangular cursor" \
+  "takes no command-line arguments and ignores any it is given." \
+  "The same holds for Alt+G and Ctrl+X pressed before the first game"; do
   grep -qF -- "$words" <<<"$page" || fail "the manual page does not say '$words'"
 done
 
