@@ -19,7 +19,7 @@ function option(name, fallback) {
 // The flags every run uses: nothing that talks to the network behind the page's back.
 function chromiumArguments(ratio, profile, headed, appUrl) {
   const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-default-browser-check',
+    '--disable-component-update', '--disable-sync', '--no-default-browser-check', '--window-size=1024,768',
     `--force-device-scale-factor=${ratio}`, `--user-data-dir=${profile}`];
   if (!headed) flags.unshift('--headless');
   // Chromium's sandbox cannot start as root; anyone else keeps it.
@@ -102,7 +102,8 @@ class Browser {
     this.events = [];
   }
 
-  async start({ ratio, headed, appUrl }) {
+  async start({ ratio, headed, appUrl, hashing = true }) {
+    this.hashing = hashing;
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glintorb-chromium-'));
     this.browser = await puppeteer.launch({
       executablePath: option('chromium', '/usr/bin/chromium'),
@@ -115,7 +116,7 @@ class Browser {
       handleSIGTERM: false,
       handleSIGHUP: false,
     });
-    this.browser.on('targetcreated', (target) => this.events.push({ kind: 'target', type: target.type(), url: target.url() }));
+    this.browser.on('targetcreated', (target) => this.targetCreated(target));
     const pages = await this.browser.pages();
     this.page = pages[0] || (await this.browser.newPage());
     await this.watch(this.page);
@@ -123,22 +124,25 @@ class Browser {
   }
 
   async watch(page) {
+    if (!this.hashing) await page.evaluateOnNewDocument('window.__glintorbWatchHashing = false;');
     await page.evaluateOnNewDocument(WATCH_SCRIPT);
     page.on('console', (message) => this.events.push({ kind: 'console', type: message.type(), text: message.text() }));
     page.on('pageerror', (error) => this.events.push({ kind: 'pageerror', text: String(error) }));
     page.on('request', (request) => this.events.push({ kind: 'request', url: request.url() }));
     page.on('requestfailed', (request) =>
       this.events.push({ kind: 'requestfailed', url: request.url(), text: request.failure()?.errorText }));
-    // Service workers fetch on their own: their requests count as the page's.
-    this.browser.on('targetcreated', async (target) => {
-      if (target.type() !== 'service_worker') return;
-      const worker = await target.worker();
-      const session = worker && worker.client;
-      if (!session) return;
-      await session.send('Network.enable').catch(() => {});
-      session.on('Network.requestWillBeSent', (event) =>
-        this.events.push({ kind: 'request', url: event.request.url, from: 'service worker' }));
-    });
+  }
+
+  // Service workers fetch on their own: their requests count as the page's.
+  async targetCreated(target) {
+    this.events.push({ kind: 'target', type: target.type(), url: target.url() });
+    if (target.type() !== 'service_worker') return;
+    const worker = await target.worker().catch(() => null);
+    const session = worker && worker.client;
+    if (!session) return;
+    session.on('Network.requestWillBeSent', (event) =>
+      this.events.push({ kind: 'request', url: event.request.url, from: 'service worker' }));
+    await session.send('Network.enable').catch(() => {});
   }
 
   async open({ url }) {

@@ -3,28 +3,37 @@
 // keys the page receives and any Content-Security-Policy violation.
 (() => {
   const watch = {
-    draws: [], // performance.now() of each drawing on a canvas
+    draws: [], // { time, hash } of each drawing on a canvas of the page
     presented: [], // { time, hash, drawn }: the first animation frame after drawings
+    pictures: [], // the pixels of presented frames, while keep is above 0
+    keep: 0,
     keydowns: [], // { key, time }: time is the event's own time stamp
     violations: [], // the directive and blocked address of each CSP violation
-    hashing: true, // off for the benchmark: hashing costs time in every frame
+    hashing: window.__glintorbWatchHashing !== false, // off for the benchmark: it costs time in every frame
     dirty: false,
     canvas: null,
   };
   Object.defineProperty(window, '__glintorbWatch', { value: watch });
 
   // A cheap fingerprint of the canvas's pixels, to tell presented pictures apart.
-  function fingerprint(canvas) {
+  function pixels(canvas) {
     const context = canvas.getContext('2d');
-    if (!context || !canvas.width || !canvas.height) return 0;
-    const words = new Uint32Array(context.getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    return context && canvas.width && canvas.height ? context.getImageData(0, 0, canvas.width, canvas.height) : null;
+  }
+
+  function fingerprint(canvas) {
+    const image = pixels(canvas);
+    if (!image) return 0;
+    const words = new Uint32Array(image.data.buffer);
     let hash = 2166136261;
     for (let i = 0; i < words.length; i++) hash = Math.imul(hash ^ words[i], 16777619);
     return hash >>> 0;
   }
 
+  // Only canvases on the page show: drawings on off-screen ones are not frames.
   function drawn(canvas) {
-    watch.draws.push(performance.now());
+    if (!canvas || !canvas.isConnected) return;
+    watch.draws.push({ time: performance.now(), hash: watch.hashing ? fingerprint(canvas) : 0 });
     watch.dirty = true;
     watch.canvas = canvas;
   }
@@ -53,12 +62,31 @@
       watch.presented.push({
         time: performance.now(),
         drawn: watch.draws.length,
-        hash: watch.hashing && watch.canvas ? fingerprint(watch.canvas) : 0,
+        hash: watch.hashing ? fingerprint(watch.canvas) : 0,
       });
+      if (watch.keep > 0) {
+        watch.keep--;
+        const image = pixels(watch.canvas);
+        if (image) watch.pictures.push({ width: image.width, height: image.height, rgba: image.data });
+      }
     }
     requestAnimationFrame(frame);
   }
   requestAnimationFrame(frame);
+
+  // Kept pictures as base64 RGB, for the tests to read.
+  watch.picture = (index) => {
+    const { width, height, rgba } = watch.pictures[index];
+    let text = '';
+    const rgb = new Uint8Array(width * height * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4) {
+      rgb[j++] = rgba[i];
+      rgb[j++] = rgba[i + 1];
+      rgb[j++] = rgba[i + 2];
+    }
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return { width, height, rgb: btoa(text) };
+  };
 
   window.addEventListener('keydown', (event) => watch.keydowns.push({ key: event.key, time: event.timeStamp }), true);
   document.addEventListener('securitypolicyviolation', (event) =>

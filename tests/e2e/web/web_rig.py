@@ -1,0 +1,334 @@
+# The page under test: served from a local static server of the test's own under a strict
+# Content-Security-Policy, opened in Debian's Chromium through bridge.js, typed at and
+# photographed from outside. Boards are read with the Linux tests' harness and grid.
+import functools
+import http.server
+import json
+import math
+import os
+import select
+import shutil
+import subprocess
+import threading
+import time
+
+import harness
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT_SECURITY_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+START_TIMEOUT = 60
+REQUEST_TIMEOUT = 120
+
+# The page's element hooks.
+CANVAS = "#board"
+MENU_BAR = "#menubar"
+BOXES = "dialog[open]"
+ENDED = "#ended"
+
+
+def missing_tools():
+    """What the browser tests need that this machine lacks, as Debian or npm package names."""
+    missing = []
+    if not shutil.which(os.environ.get("GLINTORB_CHROMIUM", "chromium")):
+        missing.append("chromium (Debian)")
+    if not shutil.which("node"):
+        missing.append("nodejs (Debian)")
+    if not os.path.isdir(os.path.join(HERE, "node_modules", "puppeteer-core")):
+        missing.append("puppeteer-core (npm ci in tests/e2e/web)")
+    return missing
+
+
+class StaticServer:
+    """Serves one folder on 127.0.0.1 at a free port, every answer with the strict policy.
+    Remembers the paths asked for."""
+
+    def __init__(self, root, policy=CONTENT_SECURITY_POLICY):
+        self.root = root
+        self.requested = []
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                              ".wasm": "application/wasm", ".js": "text/javascript",
+                              ".webmanifest": "application/manifest+json", ".json": "application/json"}
+
+            def end_headers(self):
+                if policy:
+                    self.send_header("Content-Security-Policy", policy)
+                self.send_header("Cache-Control", "no-store")
+                super().end_headers()
+
+            def do_GET(self):
+                server.requested.append(self.path)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
+        self.httpd.daemon_threads = True
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def origin(self):
+        return f"http://127.0.0.1:{self.httpd.server_address[1]}"
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class BridgeError(AssertionError):
+    pass
+
+
+class Bridge:
+    """One node process running bridge.js, hence one Chromium."""
+
+    def __init__(self, environment=None):
+        self.process = subprocess.Popen(
+            ["node", os.path.join(HERE, "bridge.js"), "--chromium",
+             shutil.which(os.environ.get("GLINTORB_CHROMIUM", "chromium"))],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            env=dict(os.environ, **(environment or {})), preexec_fn=harness._child_setup)
+        self.errors = harness.ErrorOutput(self.process.stderr)
+        self.next_id = 0
+        self.buffer = b""
+
+    def request(self, command, timeout=REQUEST_TIMEOUT, **arguments):
+        self.next_id += 1
+        line = json.dumps({"id": self.next_id, "command": command, "arguments": arguments}) + "\n"
+        try:
+            self.process.stdin.write(line.encode())
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise BridgeError("the browser driver has gone: " + self.errors.text(wait=2)) from None
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise BridgeError(f"the browser driver did not answer {command} within {timeout} s")
+            if select.select([self.process.stdout], [], [], min(left, 0.5))[0]:
+                chunk = os.read(self.process.stdout.fileno(), 1 << 20)
+                if not chunk:
+                    raise BridgeError("the browser driver ended: " + self.errors.text(wait=2))
+                self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        answer = json.loads(line)
+        if answer.get("id") != self.next_id:
+            raise BridgeError(f"answer {answer.get('id')} to request {self.next_id}")
+        if "error" in answer:
+            raise BridgeError(f"{command} failed in the browser: {answer['error']}")
+        return answer["result"]
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.request("close", timeout=20)
+            except BridgeError:
+                pass
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.errors.close()
+
+
+def device_shot(answer):
+    import base64
+    return harness.Shot(answer["width"], answer["height"], base64.b64decode(answer["rgb"]))
+
+
+def logical_shot(shot, ratio):
+    """The picture in the board's own 156 x 155 pixels: the device pixel at each one's centre."""
+    xs = [min(shot.width - 1, math.floor((x + 0.5) * ratio)) for x in range(harness.CLIENT_WIDTH)]
+    ys = [min(shot.height - 1, math.floor((y + 0.5) * ratio)) for y in range(harness.CLIENT_HEIGHT)]
+    rgb = bytearray()
+    for y in ys:
+        row = shot.rgb[3 * y * shot.width:3 * (y + 1) * shot.width]
+        for x in xs:
+            rgb += row[3 * x:3 * x + 3]
+    return harness.Shot(harness.CLIENT_WIDTH, harness.CLIENT_HEIGHT, bytes(rgb))
+
+
+class WebGame(harness.Started, harness.Watched):
+    """The page in one headless Chromium at one device pixel ratio, served by its own server."""
+
+    def __init__(self, page_folder, ratio=1):
+        self.page_folder = page_folder
+        self.ratio = ratio
+        self.server = None
+        self.bridge = None
+        self.events = []
+
+    def start(self):
+        self.server = StaticServer(self.page_folder)
+        self.bridge = Bridge()
+        self.bridge.request("start", ratio=self.ratio, headed=False, timeout=START_TIMEOUT)
+        self.bridge.request("open", url=self.origin + "/", timeout=START_TIMEOUT)
+        self.wait_ready()
+
+    @property
+    def origin(self):
+        return self.server.origin
+
+    def close(self):
+        if self.bridge is not None:
+            self.bridge.close()
+        if self.server is not None:
+            self.server.close()
+
+    # The page.
+
+    def evaluate(self, expression):
+        return self.bridge.request("evaluate", expression=expression)["value"]
+
+    def wait_for(self, expression, timeout=START_TIMEOUT, what=None):
+        """Evaluates expression until it is truthy; returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what or expression} did not hold within {timeout} s")
+            time.sleep(0.03)
+
+    def wait_ready(self):
+        # Ready: the menu bar is built and the canvas holds its device pixels.
+        self.wait_for(f"""(() => {{
+            const canvas = document.querySelector({json.dumps(CANVAS)});
+            const bar = document.querySelector({json.dumps(MENU_BAR)});
+            return !!(canvas && bar && bar.children.length >= 2 && canvas.width > 0);
+        }})()""", what="the page's menu bar and board")
+
+    def rect(self, selector):
+        """The element's box in CSS pixels, or None when it is not there or not shown."""
+        return self.evaluate(f"""(() => {{
+            const element = document.querySelector({json.dumps(selector)});
+            if (!element) return null;
+            const box = element.getBoundingClientRect();
+            if (!box.width || !box.height) return null;
+            return {{x: box.x, y: box.y, width: box.width, height: box.height}};
+        }})()""")
+
+    def rects(self, selector):
+        return self.evaluate(f"""[...document.querySelectorAll({json.dumps(selector)})]
+            .map(element => element.getBoundingClientRect())
+            .filter(box => box.width && box.height)
+            .map(box => ({{x: box.x, y: box.y, width: box.width, height: box.height}}))""")
+
+    def take_events(self):
+        """Console messages, page errors, requests and new targets since the last call; all
+        are also kept in self.events."""
+        events = self.bridge.request("takeEvents")["events"]
+        self.events += events
+        return events
+
+    def check_running(self):
+        errors = [event["text"] for event in self.take_events() if event["kind"] == "pageerror"]
+        if errors:
+            raise AssertionError("the page raised: " + "; ".join(errors))
+        if self.bridge.process.poll() is not None:
+            raise AssertionError("the browser driver ended: " + self.bridge.errors.text())
+
+    # Input.
+
+    def keys(self, *names, delay=0):
+        self.bridge.request("keys", keys=list(names), delay=delay)
+
+    def click(self, selector, x=None, y=None):
+        arguments = {"selector": selector}
+        if x is not None:
+            arguments.update(x=x, y=y)
+        self.bridge.request("click", **arguments)
+
+    # Looking.
+
+    def screen(self, box):
+        """What the screen shows of a box in CSS pixels, in device pixels."""
+        return device_shot(self.bridge.request("shot", **box))
+
+    def canvas_box(self):
+        box = self.rect(CANVAS)
+        if box is None:
+            raise AssertionError("the board canvas is not shown")
+        return box
+
+    def board_device_shot(self):
+        return self.screen(self.canvas_box())
+
+    def client_shot(self):
+        return logical_shot(self.board_device_shot(), self.ratio)
+
+    def stable_client(self, timeout=30):
+        deadline = time.monotonic() + timeout
+        previous = self.client_shot()
+        while True:
+            time.sleep(0.15)
+            shot = self.client_shot()
+            if shot == previous:
+                return shot
+            if time.monotonic() > deadline:
+                raise AssertionError("the board kept changing")
+            previous = shot
+
+    # Frames, as the page's watch script saw them.
+
+    def drawn(self):
+        """How many frames have presented drawings on a canvas so far."""
+        return self.evaluate("__glintorbWatch.presented.length")
+
+    def presented(self, start=0):
+        return self.evaluate(f"__glintorbWatch.presented.slice({int(start)})")
+
+    def draw_times(self, start=0):
+        return self.evaluate(f"__glintorbWatch.draws.slice({int(start)})")
+
+    def draw_count(self):
+        return self.evaluate("__glintorbWatch.draws.length")
+
+    def wait_idle(self, mark=None, at_least=0, quiet=harness.QUIET_SECONDS, timeout=harness.IDLE_TIMEOUT):
+        mark = self.drawn() if mark is None else mark
+        deadline = time.monotonic() + timeout
+        last_count, last_change = -1, time.monotonic()
+        while True:
+            count = self.drawn()
+            now = time.monotonic()
+            if count != last_count:
+                last_count, last_change = count, now
+            elif count - mark >= at_least and now - last_change >= quiet:
+                return count - mark
+            if now > deadline:
+                raise AssertionError(f"still busy after {timeout} s: {count - mark} frames, {at_least} awaited")
+            time.sleep(0.02)
+
+    def settle(self):
+        """Waits for the end of any cascade, proven by a key that resolves a still board once."""
+        self.wait_idle()
+        mark = self.drawn()
+        self.keys("F8")
+        self.wait_idle(mark, at_least=1)
+        return self.stable_client()
+
+    def board(self):
+        return harness.Board(self.settle())
+
+    # Game actions.
+
+    def new_game(self):
+        mark = self.drawn()
+        self.keys("ctrl+n")
+        self.wait_idle(mark, at_least=1)
+        board = self.board()
+        assert not board.problems(), "\n".join(board.problems()) + "\n" + board.describe()
+        return board
+
+    def move_cursor(self, start, goal):
+        import grid
+        keys = grid.path_to(start, goal)
+        if keys:
+            self.keys(*keys)
+        return self.poll(lambda shot: harness.Board(shot).cursor() == goal, what=f"the cursor at {goal}")
