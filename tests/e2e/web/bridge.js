@@ -117,8 +117,9 @@ class Browser {
       handleSIGHUP: false,
     });
     this.browser.on('targetcreated', (target) => this.targetCreated(target));
-    const pages = await this.browser.pages();
-    this.page = pages[0] || (await this.browser.newPage());
+    // An app window's page may come a moment after the browser.
+    const target = await this.browser.waitForTarget((candidate) => candidate.type() === 'page', { timeout: 30000 });
+    this.page = await target.page();
     await this.watch(this.page);
     return { version: await this.browser.version() };
   }

@@ -10,6 +10,7 @@
     keydowns: [], // { key, time }: time is the event's own time stamp
     violations: [], // the directive and blocked address of each CSP violation
     hashing: window.__glintorbWatchHashing !== false, // off for the benchmark: it costs time in every frame
+    firstWhole: null, // the first animation frame with the menu bar above a sized board
     dirty: false,
     canvas: null,
   };
@@ -57,6 +58,12 @@
 
   // The first animation frame after a drawing is the one that presents it.
   function frame() {
+    if (watch.firstWhole === null) {
+      // The page's hooks, as web_rig.py names them.
+      const board = document.querySelector('#board');
+      const bar = document.querySelector('#menu-bar');
+      if (board && bar && bar.children.length >= 2 && board.width > 0) watch.firstWhole = performance.now();
+    }
     if (watch.dirty) {
       watch.dirty = false;
       watch.presented.push({

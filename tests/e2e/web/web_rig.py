@@ -21,9 +21,12 @@ REQUEST_TIMEOUT = 120
 
 # The page's element hooks.
 CANVAS = "#board"
-MENU_BAR = "#menubar"
-BOXES = "dialog[open]"
+MENU_BAR = "#menu-bar"
+MENU_TITLES = "#menu-bar .menu-title"
+MENU_POPUPS = "#menu-bar .menu-popup"
+BOXES = ".message-box"
 ENDED = "#ended"
+START_AGAIN = "#start-again"
 
 
 def missing_tools():
@@ -156,18 +159,32 @@ def logical_shot(shot, ratio):
 class WebGame(harness.Started, harness.Watched):
     """The page in one headless Chromium at one device pixel ratio, served by its own server."""
 
-    def __init__(self, page_folder, ratio=1):
+    def __init__(self, page_folder, ratio=1, display=None, app=True):
         self.page_folder = page_folder
         self.ratio = ratio
+        # Headed on this X display, in an app window (--app) or a tab; headless without one.
+        self.display = display
+        self.app = app
         self.server = None
         self.bridge = None
         self.events = []
 
     def start(self):
         self.server = StaticServer(self.page_folder)
-        self.bridge = Bridge()
-        self.bridge.request("start", ratio=self.ratio, headed=False, timeout=START_TIMEOUT)
-        self.bridge.request("open", url=self.origin + "/", timeout=START_TIMEOUT)
+        if self.display is None:
+            self.bridge = Bridge()
+            self.bridge.request("start", ratio=self.ratio, headed=False, timeout=START_TIMEOUT)
+            self.bridge.request("open", url=self.origin + "/", timeout=START_TIMEOUT)
+        elif self.app:
+            self.bridge = Bridge({"DISPLAY": self.display})
+            self.bridge.request("start", ratio=self.ratio, headed=True, appUrl=self.origin + "/",
+                                timeout=START_TIMEOUT)
+            # Loaded once more, now with the watch script in it from the start.
+            self.bridge.request("reload", timeout=START_TIMEOUT)
+        else:
+            self.bridge = Bridge({"DISPLAY": self.display})
+            self.bridge.request("start", ratio=self.ratio, headed=True, timeout=START_TIMEOUT)
+            self.bridge.request("open", url=self.origin + "/", timeout=START_TIMEOUT)
         self.wait_ready()
 
     @property
@@ -332,3 +349,146 @@ class WebGame(harness.Started, harness.Watched):
         if keys:
             self.keys(*keys)
         return self.poll(lambda shot: harness.Board(shot).cursor() == goal, what=f"the cursor at {goal}")
+
+    # The menu, the boxes and the end, as the desktop tests use them.
+
+    def menu_titles(self):
+        """The titles of the menu bar: their text and underlined letter, left to right."""
+        return self.evaluate(f"""[...document.querySelectorAll({json.dumps(MENU_TITLES)})].map(title => ({{
+            text: title.innerText.trim(), mnemonic: {UNDERLINED}(title)}}))""")
+
+    def open_menu(self, title):
+        """Opens the Game (0) or Help (1) menu with the mouse; returns its entries, each
+        {text, mnemonic, shortcut, separator, box} (separators with no text)."""
+        self.bridge.request("click", **self._title_point(title))
+        self.wait_for(f"{OPEN_POPUP} === {title}", what=f"menu {title} to open")
+        return self.menu_entries(title)
+
+    def _title_point(self, title):
+        box = self.rects(MENU_TITLES)[title]
+        return {"x": box["x"] + box["width"] / 2, "y": box["y"] + box["height"] / 2}
+
+    def menu_entries(self, title):
+        return self.evaluate(f"""[...document.querySelectorAll({json.dumps(MENU_POPUPS)})[{title}].children]
+            .map(entry => {{
+                const box = entry.getBoundingClientRect();
+                const shortcut = entry.querySelector('.menu-shortcut');
+                const caption = entry.querySelector('.menu-caption');
+                return {{
+                    separator: entry.getAttribute('role') === 'separator',
+                    text: caption ? caption.innerText.trim() : entry.innerText.trim(),
+                    mnemonic: {UNDERLINED}(entry),
+                    shortcut: shortcut ? shortcut.innerText.trim() : '',
+                    box: {{x: box.x, y: box.y, width: box.width, height: box.height}},
+                }};
+            }})""")
+
+    def choose(self, title, item):
+        """Game > New is choose(0, 0): opens the menu and clicks the entry (separators count)."""
+        box = self.open_menu(title)[item]["box"]
+        self.bridge.request("click", x=box["x"] + box["width"] / 2, y=box["y"] + box["height"] / 2)
+        self.wait_for(OPEN_POPUP + " < 0", what="the menu to close")
+
+    def keys_handled(self, while_waiting=lambda shot: None):
+        """Waits until the game has handled every key typed so far, also where they draw
+        nothing: the Game menu that Alt+G opens can only show after them. Hands each grab
+        of the board meanwhile to while_waiting; returns the frames presented by then."""
+        self.keys("alt+g")
+        deadline = time.monotonic() + harness.IDLE_TIMEOUT
+        while self.evaluate(OPEN_POPUP) != 0:
+            self.check_running()
+            while_waiting(self.client_shot())
+            if time.monotonic() > deadline:
+                raise AssertionError("the Game menu did not open")
+            time.sleep(0.02)
+        drawn = self.drawn()
+        self.keys("Escape")
+        self.wait_for(OPEN_POPUP + " < 0", what="the menu to close on Escape")
+        return drawn
+
+    def boxes(self):
+        """The numbers of the open message boxes."""
+        return self.evaluate(f"""[...document.querySelectorAll({json.dumps(BOXES)})]
+            .filter(box => box.getClientRects().length > 0).map(box => Number(box.dataset.box))""")
+
+    def _box(self, number):
+        return f"document.querySelector('{BOXES}[data-box=\"{int(number)}\"]')"
+
+    def box_texts(self, number):
+        """A box's title and lines as the page holds them, and whether it has the keys."""
+        return self.evaluate(f"""(box => ({{
+            title: box.querySelector('.message-box-title').textContent,
+            lines: [...box.querySelectorAll('.message-box-line')].map(line => line.textContent),
+            focused: box.contains(document.activeElement),
+        }}))({self._box(number)})""")
+
+    def box_rect(self, number):
+        return self.evaluate(f"""(box => {{ const r = box.getBoundingClientRect();
+            return {{x: r.x, y: r.y, width: r.width, height: r.height}}; }})({self._box(number)})""")
+
+    def dismiss(self, number):
+        """Gives the box the keys with a click on its text, presses Enter, waits until it has gone."""
+        box = self.box_rect(number)
+        self.bridge.request("click", x=box["x"] + 4, y=box["y"] + box["height"] / 2)
+        self.keys("Return")
+        self.wait_for(f"!{self._box(number)}", what=f"box {number} to close on Enter")
+
+    def open_help(self, item, move_away=True):
+        """Help > Info (0) or Help > Instructions (1) with the mouse; returns the new box."""
+        before = set(self.boxes())
+        self.choose(1, item)
+        deadline = time.monotonic() + harness.START_TIMEOUT
+        while True:
+            new = [box for box in self.boxes() if box not in before]
+            if new:
+                return new[0]
+            if time.monotonic() > deadline:
+                raise AssertionError("the message box did not open")
+            time.sleep(0.03)
+
+    def focus(self, window_id=None):
+        """A click on the board gives the keys back to the game."""
+        self.click(CANVAS)
+
+    def ended(self):
+        return self.rect(ENDED) is not None
+
+    def wait_exit(self, timeout=harness.IDLE_TIMEOUT):
+        """0 once the page shows that the game has ended; fails if it does not in time."""
+        self.wait_for(f"(() => {{ const ended = document.querySelector({json.dumps(ENDED)});"
+                      f" return !!ended && ended.getClientRects().length > 0; }})()",
+                      timeout=timeout, what="the ended panel")
+        return 0
+
+    def watch_until_exit(self, timeout=harness.IDLE_TIMEOUT):
+        """Grabs the board until the game ends; returns the last grab that showed the field."""
+        last = None
+        deadline = time.monotonic() + timeout
+        while not self.ended():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the game did not end within {timeout} s")
+            try:
+                shot = self.client_shot()
+            except AssertionError:
+                break  # the board went as the game ended
+            if shot.pixel(0, 0) == harness.WHITE and shot.pixel(harness.CLIENT_WIDTH - 1, 0) == harness.WHITE:
+                last = shot
+        return last
+
+    def printed_lines(self):
+        """What the page said in its console as warnings or errors, and what it raised."""
+        self.take_events()
+        return [event["text"] for event in self.events
+                if event["kind"] == "pageerror" or (event["kind"] == "console" and event["type"] in ("error", "warn"))]
+
+    def requests(self):
+        self.take_events()
+        return [event["url"] for event in self.events if event["kind"] in ("request", "requestfailed")]
+
+
+# The letters of an element shown underlined: its mnemonics.
+UNDERLINED = """(element => [...element.querySelectorAll('*')]
+    .filter(part => getComputedStyle(part).textDecorationLine.includes('underline'))
+    .map(part => part.innerText).join(''))"""
+OPEN_POPUP = f"""[...document.querySelectorAll({json.dumps(MENU_POPUPS)})]
+    .findIndex(popup => popup.getClientRects().length > 0)"""

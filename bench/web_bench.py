@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""The web page's figures, measured from outside the wasm in Debian's headless Chromium.
+
+Serves the built page from 127.0.0.1 under the strict policy, as the browser tests do, and
+prints: load to first frame, the wasm's gzipped size, the cascade pass period, and key to
+screen beside bench/web/floor.html (a page that only fills a canvas of the board's size on
+each key) at each ratio. Times come from the page's own clock, read by the tests' watch
+script: a key's event time stamp, and the first animation frame after the canvas changed.
+
+    web_bench.py --page build-web/page [--ratios 1,2] [--loads 10] [--cascades 10] [--keys 60]
+"""
+
+import argparse
+import gzip
+import json
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "tests", "e2e", "web"), os.path.join(HERE, "..", "tests", "e2e")]
+
+import web_rig  # noqa: E402
+
+FLOOR = os.path.join(HERE, "web")
+READY = f"""(() => {{
+    const canvas = document.querySelector({json.dumps(web_rig.CANVAS)});
+    const bar = document.querySelector({json.dumps(web_rig.MENU_BAR)});
+    return !!(canvas && bar && bar.children.length >= 2 && canvas.width > 0);
+}})()"""
+
+
+def fail(message):
+    print("web_bench: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Browser:
+    """One headless Chromium at one ratio, with the watch script's hashing off."""
+
+    def __init__(self, ratio):
+        self.bridge = web_rig.Bridge()
+        self.bridge.request("start", ratio=ratio, headed=False, hashing=False, timeout=web_rig.START_TIMEOUT)
+
+    def evaluate(self, expression):
+        return self.bridge.request("evaluate", expression=expression)["value"]
+
+    def wait_for(self, expression, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not self.evaluate(expression):
+            if time.monotonic() > deadline:
+                fail(f"{expression} did not hold within {timeout} s")
+            time.sleep(0.01)
+
+    def presented(self):
+        return self.evaluate("__glintorbWatch.presented.length")
+
+    def wait_quiet(self, quiet=0.6, timeout=60):
+        deadline = time.monotonic() + timeout
+        last, since = -1, time.monotonic()
+        while True:
+            count = self.presented()
+            if count != last:
+                last, since = count, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return count
+            if time.monotonic() > deadline:
+                fail("the page kept drawing")
+            time.sleep(0.02)
+
+    def close(self):
+        self.bridge.close()
+
+
+def load_to_first_frame(server, ratio, loads):
+    """Navigation start to the first animation frame that shows the menu bar above the board
+    in device pixels; each load in a new browser with a new profile, so nothing is cached."""
+    times = []
+    for _ in range(loads):
+        browser = Browser(ratio)
+        try:
+            browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
+            # The watch script looks at every animation frame for the first that shows the page whole.
+            browser.wait_for(READY)
+            first = browser.evaluate("__glintorbWatch.firstWhole")
+            if first is None:
+                fail("the watch script saw no frame with the page whole")
+            times.append(first)
+        finally:
+            browser.close()
+    return times
+
+
+def pass_periods(server, ratio, cascades):
+    """The time between the frames of one cascade's passes, over several New games."""
+    browser = Browser(ratio)
+    try:
+        browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
+        browser.wait_for(READY)
+        periods = []
+        passes = []
+        for _ in range(cascades):
+            mark = browser.presented()
+            browser.bridge.request("keys", keys=["ctrl+n"])
+            end = browser.wait_quiet()
+            frames = browser.evaluate(f"__glintorbWatch.presented.slice({mark}, {end}).map(f => f.time)")
+            passes.append(len(frames))
+            periods += [later - earlier for earlier, later in zip(frames, frames[1:])]
+        return periods, passes
+    finally:
+        browser.close()
+
+
+def key_to_screen(server, path, ratio, count, setup):
+    """Keydown time stamp to the first animation frame after the canvas changed, per key."""
+    browser = Browser(ratio)
+    try:
+        browser.bridge.request("open", url=server.origin + path, timeout=web_rig.START_TIMEOUT)
+        setup(browser)
+        latencies = []
+        for index in range(count):
+            keys = browser.evaluate("__glintorbWatch.keydowns.length")
+            frames = browser.presented()
+            browser.bridge.request("keys", keys=["Right" if index % 2 == 0 else "Left"])
+            deadline = time.monotonic() + 10
+            while browser.presented() == frames:
+                if time.monotonic() > deadline:
+                    fail(f"no frame came after a key on {path}")
+                time.sleep(0.005)
+            pressed = browser.evaluate(f"__glintorbWatch.keydowns[{keys}].time")
+            shown = browser.evaluate(f"__glintorbWatch.presented[{frames}].time")
+            latencies.append(shown - pressed)
+            time.sleep(0.05)
+        return latencies[count // 10:]  # the first ones warm the page up
+    finally:
+        browser.close()
+
+
+def game_ready(browser):
+    browser.wait_for(READY)
+    mark = browser.presented()
+    browser.bridge.request("keys", keys=["ctrl+n"])
+    browser.wait_for(f"__glintorbWatch.presented.length > {mark}")
+    browser.wait_quiet()
+
+
+def floor_ready(browser):
+    browser.wait_for("document.getElementById('board').width > 0")
+
+
+def summary(values):
+    return {"mean": statistics.fmean(values), "median": statistics.median(values), "min": min(values),
+            "max": max(values), "count": len(values)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", required=True, help="the built page's folder")
+    parser.add_argument("--ratios", default="1,2")
+    parser.add_argument("--loads", type=int, default=10)
+    parser.add_argument("--cascades", type=int, default=10)
+    parser.add_argument("--keys", type=int, default=60)
+    parser.add_argument("--json", help="where to write the figures")
+    arguments = parser.parse_args()
+    missing = web_rig.missing_tools()
+    if missing:
+        fail("needs " + ", ".join(missing))
+    wasm = [name for name in os.listdir(arguments.page) if name.endswith(".wasm")]
+    if len(wasm) != 1:
+        fail(f"expected one .wasm in {arguments.page}, found {wasm}")
+    ratios = [float(value) for value in arguments.ratios.split(",")]
+    figures = {}
+
+    with open(os.path.join(arguments.page, wasm[0]), "rb") as module:
+        raw = module.read()
+    figures["wasm_bytes"] = len(raw)
+    figures["wasm_gzip_bytes"] = len(gzip.compress(raw, 9, mtime=0))
+    print(f"wasm: {len(raw)} bytes, {figures['wasm_gzip_bytes']} gzipped (-9) (goal <= 61440)")
+
+    game = web_rig.StaticServer(arguments.page)
+    floor = web_rig.StaticServer(FLOOR)
+    try:
+        loads = load_to_first_frame(game, 1, arguments.loads)
+        figures["load_to_first_frame_ms"] = summary(loads)
+        print("load to first frame, ratio 1, {count} loads: mean {mean:.1f} ms, median {median:.1f}, "
+              "min {min:.1f}, max {max:.1f} (goal <= 150)".format(**summary(loads)))
+
+        periods, passes = pass_periods(game, 1, arguments.cascades)
+        if len(periods) < 2:
+            fail("the cascades presented fewer than two frames")
+        figures["pass_period_ms"] = summary(periods)
+        figures["frames_per_cascade"] = passes
+        print("pass period, ratio 1, {count} periods over {cascades} New games: mean {mean:.1f} ms, "
+              "median {median:.1f}, min {min:.1f}, max {max:.1f} (goal <= 103)".format(
+                  cascades=arguments.cascades, **summary(periods)))
+        print(f"frames presented per New game: {passes}")
+
+        for ratio in ratios:
+            game_keys = key_to_screen(game, "/", ratio, arguments.keys, game_ready)
+            floor_keys = key_to_screen(floor, "/floor.html", ratio, arguments.keys, floor_ready)
+            quotient = statistics.median(game_keys) / statistics.median(floor_keys)
+            figures[f"key_to_screen_ratio_{ratio:g}"] = {"game_ms": summary(game_keys),
+                                                         "floor_ms": summary(floor_keys),
+                                                         "median_quotient": quotient}
+            print("key to screen, ratio {ratio:g}: game median {g[median]:.1f} ms (mean {g[mean]:.1f}), "
+                  "floor median {f[median]:.1f} ms (mean {f[mean]:.1f}), game / floor {q:.2f} (goal <= 1.1)".format(
+                      ratio=ratio, g=summary(game_keys), f=summary(floor_keys), q=quotient))
+    finally:
+        game.close()
+        floor.close()
+
+    if arguments.json:
+        with open(arguments.json, "w") as out:
+            json.dump(figures, out, indent=2)
+
+
+if __name__ == "__main__":
+    main()

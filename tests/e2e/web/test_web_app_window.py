@@ -1,0 +1,65 @@
+# The page in a real Chromium window on an X server of the test's own, typed at with real
+# key presses (xdotool): in the installed app's window Ctrl+N is the game's and starts a
+# game, and no browser window opens; in a tab the browser keeps Ctrl+N, as the page says.
+import time
+import unittest
+
+import harness
+from web_case import WebTestCase, page_folder
+import web_rig
+
+
+def chromium_windows(x_server):
+    """The browser's windows on the X server: viewable top-level windows that are no popup."""
+    return [window for window, override_redirect, _ in x_server.top_windows() if not override_redirect]
+
+
+class AppWindowTests(WebTestCase):
+    def x_server(self):
+        # The Linux tests' private Xvfb, without a game in it.
+        x_server = harness.Session(program=None)
+        self.addCleanup(x_server.close)
+        x_server._start_xvfb()
+        return x_server
+
+    def game_in(self, x_server, app):
+        game = web_rig.WebGame(page_folder(), ratio=1, display=x_server.display_name, app=app)
+        game.__enter__()
+        self.addCleanup(game.close)
+        deadline = time.monotonic() + harness.START_TIMEOUT
+        while len(chromium_windows(x_server)) != 1:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"expected one browser window, found {chromium_windows(x_server)}")
+            time.sleep(0.05)
+        window = chromium_windows(x_server)[0]
+        x_server.focus(window)
+        return game, window
+
+    def test_ctrl_n_in_the_app_window_starts_a_game_and_opens_no_browser_window(self):
+        x_server = self.x_server()
+        game, window = self.game_in(x_server, app=True)
+        self.assertIsNone(game.rect("#tab-note"), "the app window shows the note meant for a tab")
+        mark = game.drawn()
+        x_server.keys("ctrl+n")
+        game.wait_idle(mark, at_least=1)
+        board = game.board()
+        self.assertSettledBoard(board, "after Ctrl+N typed in the app window")
+        time.sleep(1)  # a window the browser opened would have shown by now
+        self.assertEqual(chromium_windows(x_server), [window], "Ctrl+N opened another window")
+        self.assertEqual(game.bridge.request("pageCount")["count"], 1, "Ctrl+N opened another page")
+        # Ctrl+X reaches the game as well.
+        x_server.keys("ctrl+x")
+        self.assertEndsCleanly(game)
+
+    def test_in_a_tab_the_page_names_game_new_since_the_browser_keeps_ctrl_n(self):
+        x_server = self.x_server()
+        game, window = self.game_in(x_server, app=False)
+        self.assertIsNotNone(game.rect("#tab-note"), "a tab shows no note on how to start a game")
+        mark = game.drawn()
+        x_server.keys("alt+g", "n")
+        game.wait_idle(mark, at_least=1)
+        self.assertSettledBoard(game.board(), "after Alt+G, N typed in a tab")
+
+
+if __name__ == "__main__":
+    unittest.main()
