@@ -26,12 +26,24 @@ if(GLINTORB_HARDEN AND NOT GLINTORB_SANITIZE)
   # own functions (they might be interposed): FindLines pays for a call per triple.
   glintorb_default_compile_options("-f(no-)?semantic-interposition" -fno-semantic-interposition)
   glintorb_default_compile_options("-f(no-)?stack-protector" -fstack-protector-strong)
-  glintorb_default_compile_options("-f(no-)?stack-clash-protection" -fstack-clash-protection)
+  # GCC 12 crashes on stack clash protection for x86_64 Windows (seh_emit_stackalloc).
+  if(NOT WIN32)
+    glintorb_default_compile_options("-f(no-)?stack-clash-protection" -fstack-clash-protection)
+  endif()
   glintorb_default_compile_options("-W(no-)?(error=)?format" -Wformat -Werror=format-security)
   # The fortified calls need the optimiser, so a Debug build goes without them.
   glintorb_default_compile_options("_FORTIFY_SOURCE"
     $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 
+  if(WIN32)
+    # mingw-w64 takes the protector's and the fortified calls' code from libssp, which the
+    # compiler links only when told at link time too. PE has no RELRO or binding modes; its
+    # linker marks the program DYNAMIC_BASE, NX_COMPAT and HIGH_ENTROPY_VA by itself.
+    if(NOT HARDENING_BUILDER_COMPILE_FLAGS MATCHES "-f(no-)?stack-protector")
+      add_link_options(-fstack-protector-strong)
+    endif()
+    return()
+  endif()
   if(NOT HARDENING_BUILDER_LINK_FLAGS MATCHES "relro")
     add_link_options(-Wl,-z,relro)
   endif()

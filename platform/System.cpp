@@ -56,7 +56,9 @@ void SetRandomSource(TRandomSource Source)
     ScriptedSource() = std::move(Source);
 }
 
+#ifndef _WIN32
 void Sleep(unsigned Milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
 }
+#endif

@@ -24,5 +24,10 @@ extern std::uint64_t RandSeed;
 using TRandomSource = std::function<int(int Range)>;
 void SetRandomSource(TRandomSource Source);
 
-// Blocks the calling thread.
+// Blocks the calling thread. On Windows it is kernel32's own Sleep, which the rules call
+// as the game always has.
+#ifdef _WIN32
+extern "C" __declspec(dllimport) void __stdcall Sleep(unsigned long Milliseconds);
+#else
 void Sleep(unsigned Milliseconds);
+#endif

@@ -1,0 +1,51 @@
+# The Windows program's resources through windres: MAINICON, an .ico of the sizes Windows
+# shows (rendered from the same drawings as the Linux icons), the version information and
+# the manifest that makes the program DPI aware.
+set_target_properties(glintorb PROPERTIES WIN32_EXECUTABLE ON)
+
+find_program(GLINTORB_RSVG_CONVERT rsvg-convert)
+if(NOT GLINTORB_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert renders the game's icon: install the Debian package librsvg2-bin")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(GLINTORB_WINDOWS_BUILD ${PROJECT_BINARY_DIR}/windows)
+set(GLINTORB_ICONS_SOURCE ${PROJECT_SOURCE_DIR}/data/icons)
+set(GLINTORB_ICO ${GLINTORB_WINDOWS_BUILD}/glintorb.ico)
+set(GLINTORB_ICO_SIZES 16 24 32 48 256)
+set(GLINTORB_ICO_IMAGES)
+foreach(Size IN LISTS GLINTORB_ICO_SIZES)
+  # A size drawn by hand for itself wins over the scaled main drawing.
+  set(Drawing ${GLINTORB_ICONS_SOURCE}/glintorb.svg)
+  foreach(Candidate glintorb-${Size}.svg glintorb-${Size}x${Size}.svg ${Size}x${Size}/glintorb.svg)
+    if(EXISTS ${GLINTORB_ICONS_SOURCE}/${Candidate})
+      set(Drawing ${GLINTORB_ICONS_SOURCE}/${Candidate})
+      break()
+    endif()
+  endforeach()
+  set(Png ${GLINTORB_WINDOWS_BUILD}/icon-${Size}.png)
+  add_custom_command(
+    OUTPUT ${Png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_WINDOWS_BUILD}
+    COMMAND ${GLINTORB_RSVG_CONVERT} --width ${Size} --height ${Size} --keep-aspect-ratio --output ${Png} ${Drawing}
+    DEPENDS ${Drawing}
+    COMMENT "Rendering the ${Size}x${Size} Windows icon"
+    VERBATIM)
+  list(APPEND GLINTORB_ICO_IMAGES ${Png})
+endforeach()
+add_custom_command(
+  OUTPUT ${GLINTORB_ICO}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/WindowsIcon.py ${GLINTORB_ICO} ${GLINTORB_ICO_IMAGES}
+  DEPENDS ${GLINTORB_ICO_IMAGES} ${PROJECT_SOURCE_DIR}/cmake/WindowsIcon.py
+  COMMENT "Writing the Windows icon"
+  VERBATIM)
+
+set(GLINTORB_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+set(GLINTORB_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
+set(GLINTORB_MANIFEST ${GLINTORB_WINDOWS_BUILD}/glintorb.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/glintorb.manifest ${GLINTORB_MANIFEST} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/glintorb.rc.in ${GLINTORB_WINDOWS_BUILD}/glintorb.rc @ONLY)
+set_source_files_properties(${GLINTORB_WINDOWS_BUILD}/glintorb.rc PROPERTIES
+  OBJECT_DEPENDS "${GLINTORB_ICO};${GLINTORB_MANIFEST}")
+enable_language(RC)
+target_sources(glintorb PRIVATE ${GLINTORB_WINDOWS_BUILD}/glintorb.rc)

@@ -1,0 +1,68 @@
+// The application object over the Win32 message loop: DPI awareness, the forms'
+// lifetime, and an end with status 0 when the main form closes.
+#include "Application.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Dpi.h"
+#include "FormWindow.h"
+#include "PlatformAccess.h"
+
+TApplication* const Application = new TApplication;
+
+// Windows needs no connection of the game's own: the message queue comes with the thread.
+struct TApplication::TDisplay {
+    bool Initialized = false;
+};
+
+TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (Display->Initialized)
+        return;
+    Display->Initialized = true;
+    BecomeDpiAware();
+}
+
+void TApplication::Run()
+{
+    if (!Terminated && MainFormObject && !TPlatformAccess::Window(*MainFormObject).Handle()) {
+        ShowFatalError("cannot open the game's window (error " + std::to_string(GetLastError()) + ")");
+        Terminated = true;
+        ExitStatus = 1;
+    }
+    if (Terminated || !MainFormObject) {
+        DestroyForms();
+        return;
+    }
+    MainFormObject->Show();
+    MSG Message{};
+    while (!Terminated) {
+        const BOOL Got = GetMessageA(&Message, nullptr, 0, 0);
+        if (Got == 0 || Got == -1)
+            break;
+        TranslateMessage(&Message);
+        DispatchMessageA(&Message);
+    }
+    DestroyForms();
+}
+
+void TApplication::Terminate()
+{
+    if (Terminated)
+        return;
+    Terminated = true;
+    // Also ends a message box's own loop, should one be open.
+    PostQuitMessage(0);
+}
+
+void TApplication::ShowFatalError(const std::string& Message)
+{
+    std::fprintf(stderr, "glintorb: %s\n", Message.c_str());
+    std::fflush(stderr);
+    MessageBoxA(nullptr, Message.c_str(), "Glintorb", MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,333 @@
+// The form's top-level window and its window procedure: painting from the paint boxes'
+// retained pixels, keys and menu shortcuts, menu commands, DPI changes and closing.
+#include "FormWindow.h"
+
+#include <algorithm>
+
+#include "Dpi.h"
+#include "PaintBoxWidget.h"
+
+namespace {
+
+constexpr char ClassName[] = "GlintorbForm";
+
+void RegisterWindowClass()
+{
+    static bool Registered = false;
+    if (Registered)
+        return;
+    const HINSTANCE Instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA Class{};
+    Class.cbSize = sizeof(Class);
+    Class.style = CS_DBLCLKS;
+    Class.lpfnWndProc = DefWindowProcA;
+    Class.hInstance = Instance;
+    Class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    Class.hIcon = static_cast<HICON>(LoadImageA(Instance, "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    Class.hIconSm = static_cast<HICON>(LoadImageA(Instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                  GetSystemMetrics(SM_CYSMICON), 0));
+    Class.lpszClassName = ClassName;
+    Registered = RegisterClassExA(&Class) != 0;
+}
+
+// Window styles by border style. A tool window stays an ordinary window, with a
+// minimise button: as the game's only window it keeps its place in the taskbar and the
+// task switcher.
+void StylesFor(TFormBorderStyle Border, DWORD& Style, DWORD& ExtendedStyle)
+{
+    constexpr DWORD Fixed = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    ExtendedStyle = WS_EX_APPWINDOW;
+    switch (Border) {
+    case TFormBorderStyle::bsNone: Style = WS_POPUP; break;
+    case TFormBorderStyle::bsSingle: Style = Fixed | WS_MAXIMIZEBOX; break;
+    case TFormBorderStyle::bsDialog:
+        Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        ExtendedStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    case TFormBorderStyle::bsToolWindow: Style = Fixed; break;
+    case TFormBorderStyle::bsSizeable: Style = WS_OVERLAPPEDWINDOW; break;
+    case TFormBorderStyle::bsSizeToolWin: Style = Fixed | WS_THICKFRAME; break;
+    }
+}
+
+TShiftState CurrentShiftState()
+{
+    TShiftState Shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        Shift = Shift << ssShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        Shift = Shift << ssCtrl;
+    if (GetKeyState(VK_MENU) < 0)
+        Shift = Shift << ssAlt;
+    return Shift;
+}
+
+} // namespace
+
+TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), Client(*this)
+{
+    RegisterWindowClass();
+    StylesFor(TFormBorderStyle::bsSizeable, Style, ExtendedStyle);
+    Background = CreateSolidBrush(clBtnFace);
+    OwnInvalid = CreateRectRgn(0, 0, 0, 0);
+    WindowHandle = CreateWindowExA(ExtendedStyle, ClassName, "", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!WindowHandle)
+        return;
+    SetWindowLongPtrA(WindowHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(WindowHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFormWindow::Procedure));
+    DpiValue = WindowDpi(WindowHandle);
+}
+
+TFormWindow::~TFormWindow()
+{
+    Destroying = true;
+    if (WindowHandle) {
+        SetMenu(WindowHandle, nullptr);
+        DestroyWindow(WindowHandle);
+    }
+    if (Menu)
+        DestroyMenu(Menu);
+    DeleteObject(Background);
+    DeleteObject(OwnInvalid);
+}
+
+SIZE TFormWindow::FrameSize(unsigned Dpi) const
+{
+    return WindowSizeFor(Scaled(Client.Width, Dpi), Scaled(Client.Height, Dpi), Style, ExtendedStyle,
+                         Menu != nullptr, Dpi);
+}
+
+void TFormWindow::FitFrame()
+{
+    if (!WindowHandle)
+        return;
+    const SIZE Size = FrameSize(DpiValue);
+    SetWindowPos(WindowHandle, nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps onto a second line takes more than the frame allowed for.
+    RECT Inside{};
+    GetClientRect(WindowHandle, &Inside);
+    const int Short = Scaled(Client.Height, DpiValue) - (Inside.bottom - Inside.top);
+    if (Short > 0)
+        SetWindowPos(WindowHandle, nullptr, 0, 0, Size.cx, Size.cy + Short, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFormWindow::SetClientSize(int Width, int Height)
+{
+    Client.Width = std::max(Width, 0);
+    Client.Height = std::max(Height, 0);
+    FitFrame();
+}
+
+void TFormWindow::SetBorderStyle(TFormBorderStyle Border)
+{
+    StylesFor(Border, Style, ExtendedStyle);
+    if (!WindowHandle)
+        return;
+    SetWindowLongPtrA(WindowHandle, GWL_STYLE, static_cast<LONG_PTR>(Style));
+    SetWindowLongPtrA(WindowHandle, GWL_EXSTYLE, static_cast<LONG_PTR>(ExtendedStyle));
+    SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    FitFrame();
+}
+
+void TFormWindow::SetBackground(TColor Color)
+{
+    DeleteObject(Background);
+    Background = CreateSolidBrush(Color);
+    if (WindowHandle)
+        InvalidateRect(WindowHandle, nullptr, FALSE);
+}
+
+void TFormWindow::SetMenuBar(HMENU NewMenu, std::vector<std::unique_ptr<TMenuAction>> NewActions)
+{
+    if (WindowHandle)
+        SetMenu(WindowHandle, NewMenu);
+    if (Menu)
+        DestroyMenu(Menu);
+    Menu = NewMenu;
+    Actions = std::move(NewActions);
+    FitFrame();
+}
+
+void TFormWindow::AddBox(TPaintBoxWidget* Box)
+{
+    Boxes.push_back(Box);
+}
+
+void TFormWindow::RemoveBox(TPaintBoxWidget* Box)
+{
+    Boxes.erase(std::remove(Boxes.begin(), Boxes.end(), Box), Boxes.end());
+}
+
+void TFormWindow::InvalidateOwn(const RECT& Logical)
+{
+    if (!WindowHandle)
+        return;
+    const RECT Real{Scaled(Logical.left, DpiValue), Scaled(Logical.top, DpiValue), Scaled(Logical.right, DpiValue),
+                    Scaled(Logical.bottom, DpiValue)};
+    if (Real.right <= Real.left || Real.bottom <= Real.top)
+        return;
+    const HRGN Part = CreateRectRgnIndirect(&Real);
+    CombineRgn(OwnInvalid, OwnInvalid, Part, RGN_OR);
+    DeleteObject(Part);
+    InvalidateRect(WindowHandle, &Real, FALSE);
+}
+
+void TFormWindow::Show()
+{
+    if (!WindowHandle)
+        return;
+    // The stored position suits a large screen at 96 DPI; on a small or scaled screen it
+    // could put the window out of sight, so keep it on the work area of its monitor.
+    RECT Frame{};
+    GetWindowRect(WindowHandle, &Frame);
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    if (GetMonitorInfoA(MonitorFromRect(&Frame, MONITOR_DEFAULTTONEAREST), &Monitor)) {
+        const RECT& Work = Monitor.rcWork;
+        const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
+        const LONG X = std::clamp(Frame.left, Work.left, std::max(Work.left, Work.right - Width));
+        const LONG Y = std::clamp(Frame.top, Work.top, std::max(Work.top, Work.bottom - Height));
+        SetWindowPos(WindowHandle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(WindowHandle, SW_SHOW);
+    SetForegroundWindow(WindowHandle);
+    UpdateWindow(WindowHandle);
+}
+
+void TFormWindow::Paint()
+{
+    // A repaint that only our own drawing asked for shows what the boxes hold; any other
+    // (the first show, a new DPI, the window system losing what was shown) has them
+    // painted again from the game state first.
+    const HRGN Invalid = CreateRectRgn(0, 0, 0, 0);
+    const HRGN Foreign = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(WindowHandle, Invalid, FALSE);
+    const bool SystemAsked = CombineRgn(Foreign, Invalid, OwnInvalid, RGN_DIFF) != NULLREGION;
+    DeleteObject(Foreign);
+    DeleteObject(Invalid);
+    if (!Painting) {
+        Painting = true;
+        const TBitmapDpiScope BitmapDpi(DpiValue);
+        for (TPaintBoxWidget* Box : std::vector<TPaintBoxWidget*>(Boxes))
+            Box->Prepare(DpiValue, SystemAsked);
+        Painting = false;
+    }
+    PAINTSTRUCT Paint{};
+    const HDC Context = BeginPaint(WindowHandle, &Paint);
+    if (Context) {
+        RECT Inside{};
+        GetClientRect(WindowHandle, &Inside);
+        const int Saved = SaveDC(Context);
+        for (TPaintBoxWidget* Box : Boxes)
+            if (Box->IsOpaque()) {
+                const RECT Area = Box->RealBounds(DpiValue);
+                ExcludeClipRect(Context, Area.left, Area.top, Area.right, Area.bottom);
+            }
+        FillRect(Context, &Inside, Background);
+        RestoreDC(Context, Saved);
+        for (TPaintBoxWidget* Box : Boxes)
+            Box->Present(Context, DpiValue);
+    }
+    EndPaint(WindowHandle, &Paint);
+    SetRectRgn(OwnInvalid, 0, 0, 0, 0);
+}
+
+void TFormWindow::KeyDown(WPARAM Key)
+{
+    WORD Code = static_cast<WORD>(Key);
+    const TShiftState Shift = CurrentShiftState();
+    // The menu takes its shortcuts first, here rather than through an accelerator table:
+    // a message box's own loop would never translate one.
+    if (Events.ShortCut && Events.ShortCut(Code, Shift))
+        return;
+    if (Events.KeyDown)
+        Events.KeyDown(Code, Shift);
+}
+
+LRESULT CALLBACK TFormWindow::Procedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    auto* Self = reinterpret_cast<TFormWindow*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
+    if (!Self)
+        return DefWindowProcA(Window, Message, WParam, LParam);
+    if (Message == WM_NCDESTROY) {
+        // The last message the window gets: the form no longer has one.
+        SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
+        Self->WindowHandle = nullptr;
+        return DefWindowProcA(Window, Message, WParam, LParam);
+    }
+    return Self->Respond(Message, WParam, LParam);
+}
+
+LRESULT TFormWindow::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    switch (Message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint fills every pixel
+    case WM_KEYDOWN:
+        if (!ClosedOnce)
+            KeyDown(WParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt and F10 still open the menu, Alt with a letter its item, Alt+F4 closes.
+        if (!ClosedOnce)
+            KeyDown(WParam);
+        return DefWindowProcA(WindowHandle, Message, WParam, LParam);
+    case WM_COMMAND:
+        if (HIWORD(WParam) == 0 && LParam == 0 && !ClosedOnce)
+            for (const auto& Action : Actions)
+                if (Action->Command == LOWORD(WParam)) {
+                    Action->Item.Click();
+                    break;
+                }
+        return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // The frame that keeps the client area at its logical size at the new DPI.
+        auto* Size = reinterpret_cast<SIZE*>(LParam);
+        *Size = FrameSize(static_cast<unsigned>(WParam));
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        DpiValue = HIWORD(WParam);
+        const auto* Suggested = reinterpret_cast<const RECT*>(LParam);
+        const SIZE Size = FrameSize(DpiValue);
+        SetWindowPos(WindowHandle, nullptr, Suggested->left, Suggested->top, Size.cx, Size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        FitFrame();
+        // New pixels at the new DPI, painted from the game state.
+        InvalidateRect(WindowHandle, nullptr, FALSE);
+        return 0;
+    }
+    case WM_CLOSE:
+        if (!ClosedOnce) {
+            ClosedOnce = true;
+            ShowWindow(WindowHandle, SW_HIDE);
+            if (Events.Closed)
+                Events.Closed();
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (WParam && !ClosedOnce) {
+            ClosedOnce = true;
+            if (Events.Closed)
+                Events.Closed();
+        }
+        return 0;
+    case WM_DESTROY:
+        // Destroyed by anything but the form itself: the game ends as when it is closed.
+        if (!Destroying && !ClosedOnce) {
+            ClosedOnce = true;
+            if (Events.Closed)
+                Events.Closed();
+        }
+        return 0;
+    default:
+        return DefWindowProcA(WindowHandle, Message, WParam, LParam);
+    }
+}

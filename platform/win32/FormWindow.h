@@ -1,0 +1,95 @@
+// The top-level window behind a form: a fixed or sizeable frame with the form's menu
+// bar, whose client area shows the form's paint boxes. Keys, menu commands, paints, DPI
+// changes and closing reach the form through it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Forms.h"
+#include "WindowsApi.h"
+
+class TFormWindow;
+class TPaintBoxWidget;
+class TMenuItem;
+
+// Where a form's controls sit: the client area in logical pixels.
+class TClientArea {
+public:
+    explicit TClientArea(TFormWindow& Window) : Window(Window) {}
+    TFormWindow& Window;
+    int Width = 0;
+    int Height = 0;
+};
+
+// What the window tells its form.
+struct TFormWindowEvents {
+    std::function<void(WORD& Key, TShiftState Shift)> KeyDown;
+    // True when a menu item has this shortcut; it has been chosen.
+    std::function<bool(WORD Key, TShiftState Shift)> ShortCut;
+    std::function<void()> Closed;
+};
+
+// The menu command behind a leaf item.
+class TMenuAction {
+public:
+    TMenuAction(UINT Command, TMenuItem& Item) : Command(Command), Item(Item) {}
+    const UINT Command;
+    TMenuItem& Item;
+};
+
+class TFormWindow {
+public:
+    explicit TFormWindow(TFormWindowEvents Events);
+    ~TFormWindow();
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+
+    HWND Handle() const { return WindowHandle; }
+    unsigned Dpi() const { return DpiValue; }
+    TClientArea& ClientArea() { return Client; }
+
+    // The client area's size in logical pixels; the frame follows at the window's DPI.
+    void SetClientSize(int Width, int Height);
+    void SetBorderStyle(TFormBorderStyle Style);
+    void SetBackground(TColor Color);
+    // Replaces the menu bar (null for none); the window keeps its client size.
+    void SetMenuBar(HMENU Menu, std::vector<std::unique_ptr<TMenuAction>> Actions);
+    const std::vector<std::unique_ptr<TMenuAction>>& MenuActions() const { return Actions; }
+
+    void AddBox(TPaintBoxWidget* Box);
+    void RemoveBox(TPaintBoxWidget* Box);
+    // A part of the client area, in logical pixels, that our own drawing changed: it is
+    // repainted from what the paint boxes hold, without asking them to paint.
+    void InvalidateOwn(const RECT& Logical);
+
+    // Shows the window where it can be seen, and activates it.
+    void Show();
+
+private:
+    static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    LRESULT Respond(UINT Message, WPARAM WParam, LPARAM LParam);
+    void Paint();
+    void KeyDown(WPARAM Key);
+    void FitFrame();
+    SIZE FrameSize(unsigned Dpi) const;
+
+    TFormWindowEvents Events;
+    HWND WindowHandle = nullptr;
+    unsigned DpiValue = 96;
+    TClientArea Client;
+    DWORD Style = 0;
+    DWORD ExtendedStyle = 0;
+    HMENU Menu = nullptr;
+    std::vector<std::unique_ptr<TMenuAction>> Actions;
+    std::vector<TPaintBoxWidget*> Boxes;
+    HBRUSH Background = nullptr;
+    // What our own drawing invalidated since the last paint, in client pixels.
+    HRGN OwnInvalid = nullptr;
+    bool Painting = false;
+    bool Destroying = false;
+    bool ClosedOnce = false;
+};

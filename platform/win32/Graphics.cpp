@@ -1,0 +1,264 @@
+// Canvas operations with GDI on DIB sections. GDI draws without antialiasing, so at any
+// DPI every pixel of a shape is its pen's or its brush's colour. Shapes are placed in
+// logical pixels and scaled by DPI / 96 as they are drawn.
+#include "CanvasSurface.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Application.h"
+#include "Dpi.h"
+#include "PlatformAccess.h"
+
+namespace {
+
+// The DPI of the window whose paint runs now; 0 outside paints.
+unsigned PaintingDpi = 0;
+
+bool SamePen(const TPen& A, const TPen& B)
+{
+    return A.Color == B.Color && A.Width == B.Width && A.Style == B.Style;
+}
+
+bool SameBrush(const TBrush& A, const TBrush& B)
+{
+    return A.Color == B.Color && A.Style == B.Style;
+}
+
+} // namespace
+
+unsigned BitmapDpi()
+{
+    if (PaintingDpi > 0)
+        return PaintingDpi;
+    if (const TForm* Main = Application->MainForm())
+        return TPlatformAccess::Window(*Main).Dpi();
+    return SystemDpi();
+}
+
+TBitmapDpiScope::TBitmapDpiScope(unsigned Dpi) : Former(PaintingDpi)
+{
+    PaintingDpi = Dpi;
+}
+
+TBitmapDpiScope::~TBitmapDpiScope()
+{
+    PaintingDpi = Former;
+}
+
+TCanvasSurface::~TCanvasSurface()
+{
+    Release();
+}
+
+void TCanvasSurface::Release()
+{
+    if (MemoryContext) {
+        SelectObject(MemoryContext, GetStockObject(NULL_PEN));
+        SelectObject(MemoryContext, GetStockObject(NULL_BRUSH));
+        SelectObject(MemoryContext, FormerBitmap);
+        DeleteDC(MemoryContext);
+    }
+    if (Section)
+        DeleteObject(Section);
+    if (PenObject)
+        DeleteObject(PenObject);
+    if (BrushObject)
+        DeleteObject(BrushObject);
+    MemoryContext = nullptr;
+    Section = nullptr;
+    FormerBitmap = nullptr;
+    Bits = nullptr;
+    PenObject = nullptr;
+    BrushObject = nullptr;
+    PenApplied = BrushApplied = false;
+}
+
+int TCanvasSurface::Real(int Logical) const
+{
+    return Scaled(Logical, DpiValue);
+}
+
+void TCanvasSurface::Reallocate(int Width, int Height, unsigned Dpi, TColor Fill)
+{
+    Release();
+    LogicalWidth = std::max(Width, 0);
+    LogicalHeight = std::max(Height, 0);
+    DpiValue = Dpi > 0 ? Dpi : DefaultDpi;
+    PixelWidth = Real(LogicalWidth);
+    PixelHeight = Real(LogicalHeight);
+    if (PixelWidth == 0 || PixelHeight == 0)
+        return;
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = PixelWidth;
+    Info.bmiHeader.biHeight = -PixelHeight; // top row first
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    Section = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    MemoryContext = Section ? CreateCompatibleDC(nullptr) : nullptr;
+    if (!MemoryContext) {
+        Release();
+        return;
+    }
+    FormerBitmap = SelectObject(MemoryContext, Section);
+    const HBRUSH FillBrush = CreateSolidBrush(Fill);
+    const RECT All{0, 0, PixelWidth, PixelHeight};
+    FillRect(MemoryContext, &All, FillBrush);
+    DeleteObject(FillBrush);
+}
+
+HDC TCanvasSurface::DrawingContext(const TPen* Pen, const TBrush* Brush)
+{
+    if (!MemoryContext)
+        return nullptr;
+    if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
+        const HPEN Made = Pen->Style == psClear
+                              ? nullptr
+                              : CreatePen(PS_SOLID, std::max(1, Real(Pen->Width)), Pen->Color);
+        SelectObject(MemoryContext, Made ? static_cast<HGDIOBJ>(Made) : GetStockObject(NULL_PEN));
+        if (PenObject)
+            DeleteObject(PenObject);
+        PenObject = Made;
+        AppliedPen = *Pen;
+        PenApplied = true;
+    }
+    if (Brush && !(BrushApplied && SameBrush(*Brush, AppliedBrush))) {
+        const HBRUSH Made = Brush->Style == bsClear ? nullptr : CreateSolidBrush(Brush->Color);
+        SelectObject(MemoryContext, Made ? static_cast<HGDIOBJ>(Made) : GetStockObject(NULL_BRUSH));
+        if (BrushObject)
+            DeleteObject(BrushObject);
+        BrushObject = Made;
+        AppliedBrush = *Brush;
+        BrushApplied = true;
+    }
+    return MemoryContext;
+}
+
+const std::uint32_t* TCanvasSurface::Pixels() const
+{
+    GdiFlush();
+    return static_cast<const std::uint32_t*>(Bits);
+}
+
+TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+
+TCanvas::~TCanvas() = default;
+
+namespace {
+
+void TellChanged(TCanvasSurface& Surface, int Left, int Top, int Right, int Bottom)
+{
+    if (Surface.Changed)
+        Surface.Changed(RECT{Left, Top, Right, Bottom});
+}
+
+} // namespace
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
+        return;
+    const HDC Context = Surface.DrawingContext(nullptr, Brush);
+    if (!Context)
+        return;
+    const RECT Real{Surface.Real(Rect.Left), Surface.Real(Rect.Top), Surface.Real(Rect.Right),
+                    Surface.Real(Rect.Bottom)};
+    ::FillRect(Context, &Real, static_cast<HBRUSH>(GetCurrentObject(Context, OBJ_BRUSH)));
+    TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    const HDC Context = Surface.DrawingContext(Pen, Brush);
+    if (!Context)
+        return;
+    ::Ellipse(Context, Surface.Real(X1), Surface.Real(Y1), Surface.Real(X2), Surface.Real(Y2));
+    // The pen straddles the box's edge.
+    const int Reach = (Pen->Width + 1) / 2 + 1;
+    TellChanged(Surface, X1 - Reach, Y1 - Reach, X2 + Reach, Y2 + Reach);
+}
+
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    if (Points.size() < 2 || Pen->Style == psClear)
+        return;
+    const HDC Context = Surface.DrawingContext(Pen, nullptr);
+    if (!Context)
+        return;
+    std::vector<POINT> Real;
+    Real.reserve(Points.size());
+    RECT Bounds{Points[0].X, Points[0].Y, Points[0].X, Points[0].Y};
+    for (const TPoint& Point : Points) {
+        Real.push_back(POINT{Surface.Real(Point.X), Surface.Real(Point.Y)});
+        Bounds.left = std::min<LONG>(Bounds.left, Point.X);
+        Bounds.top = std::min<LONG>(Bounds.top, Point.Y);
+        Bounds.right = std::max<LONG>(Bounds.right, Point.X);
+        Bounds.bottom = std::max<LONG>(Bounds.bottom, Point.Y);
+    }
+    ::Polyline(Context, Real.data(), static_cast<int>(Real.size()));
+    const int Reach = Pen->Width + 1; // round joins and ends reach half the width; mitres more
+    TellChanged(Surface, Bounds.left - Reach, Bounds.top - Reach, Bounds.right + Reach, Bounds.bottom + Reach);
+}
+
+void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+{
+    if (!Graphic)
+        return;
+    TCanvasSurface& Source = TPlatformAccess::Surface(*Graphic);
+    const HDC From = Source.DrawingContext(nullptr, nullptr);
+    const HDC To = Surface.DrawingContext(nullptr, nullptr);
+    if (!From || !To)
+        return;
+    if (Source.Dpi() == Surface.Dpi()) {
+        BitBlt(To, Surface.Real(X), Surface.Real(Y), Source.RealWidth(), Source.RealHeight(), From, 0, 0, SRCCOPY);
+    } else {
+        // A bitmap made for another DPI is scaled, until the next paint makes a new one.
+        SetStretchBltMode(To, HALFTONE);
+        SetBrushOrgEx(To, 0, 0, nullptr);
+        StretchBlt(To, Surface.Real(X), Surface.Real(Y), Surface.Real(Source.Width()), Surface.Real(Source.Height()),
+                   From, 0, 0, Source.RealWidth(), Source.RealHeight(), SRCCOPY);
+    }
+    TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
+}
+
+TColor TCanvas::Pixel(int X, int Y)
+{
+    const std::uint32_t* Pixels = Surface.Pixels();
+    // The middle of the logical pixel's real ones.
+    const int RealX = MulDiv(2 * X + 1, static_cast<int>(Surface.Dpi()), 2 * static_cast<int>(DefaultDpi));
+    const int RealY = MulDiv(2 * Y + 1, static_cast<int>(Surface.Dpi()), 2 * static_cast<int>(DefaultDpi));
+    if (!Pixels || X < 0 || Y < 0 || RealX >= Surface.RealWidth() || RealY >= Surface.RealHeight())
+        return clWhite;
+    const std::uint32_t Value = Pixels[static_cast<std::size_t>(RealY) * static_cast<std::size_t>(Surface.RealWidth())
+                                       + static_cast<std::size_t>(RealX)];
+    return RGB(static_cast<int>((Value >> 16) & 0xFF), static_cast<int>((Value >> 8) & 0xFF),
+               static_cast<int>(Value & 0xFF));
+}
+
+TBitmap::TBitmap()
+    : SurfaceState(std::make_unique<TCanvasSurface>()),
+      CanvasObject(std::make_unique<TCanvas>(*SurfaceState)),
+      Canvas(CanvasObject.get())
+{
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return SurfaceState->Width(); }
+int TBitmap::Height() const { return SurfaceState->Height(); }
+
+void TBitmap::SetWidth(int Value)
+{
+    SurfaceState->Reallocate(Value, SurfaceState->Height(), BitmapDpi(), clWhite);
+}
+
+void TBitmap::SetHeight(int Value)
+{
+    SurfaceState->Reallocate(SurfaceState->Width(), Value, BitmapDpi(), clWhite);
+}
