@@ -32,18 +32,25 @@ if(NOT CMAKE_OBJCOPY)
   message(FATAL_ERROR "objcopy prepares the game for the Debian package: install the Debian package binutils")
 endif()
 
-# The PNG icons at the hicolor sizes, rendered from the one drawing.
+# The PNG icons at the hicolor sizes, rendered from the one drawing, but for the smallest:
+# scaled down, the drawing blurs there, so each of those has a drawing of its own, pixel by
+# pixel (data/icons/glintorb-SIZE.svg), that renders exactly at its size.
 set(GLINTORB_ICON_SVG ${GLINTORB_DATA_SOURCE}/icons/glintorb.svg)
 set(GLINTORB_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(GLINTORB_PIXEL_ICON_SIZES 16 24)
 set(GLINTORB_DATA_OUTPUTS)
 foreach(Size IN LISTS GLINTORB_ICON_SIZES)
   set(Png ${GLINTORB_DATA_BUILD}/icons/${Size}x${Size}/${GLINTORB_APP_ID}.png)
+  set(Drawing ${GLINTORB_ICON_SVG})
+  if(Size IN_LIST GLINTORB_PIXEL_ICON_SIZES)
+    set(Drawing ${GLINTORB_DATA_SOURCE}/icons/glintorb-${Size}.svg)
+  endif()
   add_custom_command(
     OUTPUT ${Png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_DATA_BUILD}/icons/${Size}x${Size}
     COMMAND ${GLINTORB_RSVG_CONVERT} --width ${Size} --height ${Size} --keep-aspect-ratio
-            --output ${Png} ${GLINTORB_ICON_SVG}
-    DEPENDS ${GLINTORB_ICON_SVG}
+            --output ${Png} ${Drawing}
+    DEPENDS ${Drawing}
     COMMENT "Rendering the ${Size}x${Size} icon"
     VERBATIM)
   list(APPEND GLINTORB_DATA_OUTPUTS ${Png})

@@ -51,7 +51,7 @@ colour_name() {
   elif ((r > 180 && g < 100 && b < 100)); then echo red
   elif ((b > 180 && r < 100 && g < 100)); then echo blue
   elif ((g > 180 && r < 120 && b < 120)); then echo lime
-  elif ((r > 200 && g > 200 && b < 80)); then echo yellow
+  elif ((r < 40 && g < 40 && b < 40)); then echo black
   else echo "other($1)"
   fi
 }
@@ -59,8 +59,18 @@ colour_name() {
 # A point of the 128-unit drawing, in pixels of the icon at hand.
 at() { echo "$(($1 * n / 128)),$(($2 * n / 128))"; }
 
-# Each PNG has its directory's size and a transparent corner; the larger ones show the
-# red, blue and lime bubbles and the yellow cursor where the drawing puts them.
+# Where an icon shows the red, blue and lime bubbles and the cursor: in the sizes drawn
+# pixel by pixel, at pixels of their own; in the others, where the large drawing puts them.
+probe_points() {
+  case $1 in
+    16) echo "1,3 13,5 8,10 7,3" ;;
+    24) echo "1,7 14,9 12,14 11,6" ;;
+    *) echo "$(at 37 38) $(at 91 38) $(at 54 102) $(at 64 50)" ;;
+  esac
+}
+
+# Each PNG has its directory's size and a transparent corner; the larger ones and those
+# drawn pixel by pixel show the red, blue and lime bubbles and the black cursor.
 for png in "$usr"/share/icons/hicolor/*/apps/*.png; do
   size=$(basename "$(dirname "$(dirname "$png")")")
   read -r width height < <(png_size "$png")
@@ -68,15 +78,38 @@ for png in "$usr"/share/icons/hicolor/*/apps/*.png; do
   n=$width
   read -r -a corner < <(python3 "$(dirname "$0")/png_probe.py" "$png" 0,0 | sed -n 2p)
   [ "${corner[3]}" = 0 ] || fail "$png has an opaque corner (${corner[*]})"
-  [ "$n" -ge 48 ] || continue
-  mapfile -t colours < <(python3 "$(dirname "$0")/png_probe.py" "$png" \
-    "$(at 37 38)" "$(at 91 38)" "$(at 54 102)" "$(at 64 50)" | tail -n +2)
+  [ "$n" -ge 48 ] || [ "$n" = 16 ] || [ "$n" = 24 ] || continue
+  read -r -a points <<<"$(probe_points "$n")"
+  mapfile -t colours < <(python3 "$(dirname "$0")/png_probe.py" "$png" "${points[@]}" | tail -n +2)
   names=()
   for rgba in "${colours[@]}"; do
     names+=("$(colour_name "$rgba")")
   done
-  [ "${names[*]}" = "red blue lime yellow" ] \
-    || fail "$png: the bubbles and the cursor are ${names[*]}, not red blue lime yellow"
+  [ "${names[*]}" = "red blue lime black" ] \
+    || fail "$png: the bubbles and the cursor are ${names[*]}, not red blue lime black"
+done
+
+# The sizes drawn pixel by pixel come out crisp: every pixel clear, or opaque in one of its
+# drawing's colours; none blended, as a scaled-down drawing would be.
+for size in 16 24; do
+  png=$usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
+  drawing=$(dirname "$0")/../../data/icons/glintorb-$size.svg
+  palette=" $(grep -o 'fill="#[0-9a-fA-F]\{6\}"' "$drawing" | cut -d'"' -f2 | tr 'A-F' 'a-f' | tr '\n' ' ')"
+  pixels=()
+  for ((y = 0; y < size; y++)); do
+    for ((x = 0; x < size; x++)); do
+      pixels+=("$x,$y")
+    done
+  done
+  blended=0
+  while read -r r g b a; do
+    ((a == 0)) && continue
+    colour=$(printf '#%02x%02x%02x' "$r" "$g" "$b")
+    if ((a != 255)) || [[ $palette != *" $colour "* ]]; then
+      blended=$((blended + 1))
+    fi
+  done < <(python3 "$(dirname "$0")/png_probe.py" "$png" "${pixels[@]}" | tail -n +2)
+  [ "$blended" = 0 ] || fail "$png: $blended pixels are not in the colours of $drawing"
 done
 
 # The manual page as installed: plain roff, with its section and version, and no warning.
