@@ -19,10 +19,12 @@ for clone in "$first" "$second"; do
 done
 echo "packaging commit $(git -C "$first" rev-parse HEAD) in $first and $second"
 
-# One after the other, so that the clock has moved on between them. The test must not
-# install anything, so a missing package is a skip.
+# One after the other, so that the clock has moved on between them, each in its own clone's
+# build tree and with the package's default dates. The test must not install anything, so a
+# missing package is a skip.
 for clone in "$first" "$second"; do
-  if ! (cd "$clone" && GLINTORB_NO_INSTALL=1 scripts/package >"$clone.deb-path" 2>"$clone.log"); then
+  if ! (cd "$clone" && env -u GLINTORB_BUILD_DIR -u SOURCE_DATE_EPOCH GLINTORB_NO_INSTALL=1 \
+          scripts/package >"$clone.deb-path" 2>"$clone.log"); then
     if grep -q '^Missing Debian packages:' "$clone.log"; then
       echo "SKIP: $(grep '^Missing Debian packages:' "$clone.log")"
       exit "$SKIPPED"
@@ -54,4 +56,10 @@ if ! cmp "$one" "$two"; then
   fail "the two packages differ"
 fi
 echo "the two packages are identical: $(sha256sum <"$one" | cut -d' ' -f1)"
+
+# Their dates are the last commit's.
+commit_date=$(TZ=UTC date -d "@$(git -C "$first" log -1 --format=%ct)" '+%F %T')
+dates=$(dpkg-deb --fsys-tarfile "$one" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }' | sort -u)
+[ "$dates" = "$commit_date" ] || fail "the files in the package are dated $dates, not $commit_date (the last commit)"
+echo "every file in them is dated $commit_date, the last commit's date"
 rm -rf "$work"
