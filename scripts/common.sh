@@ -38,7 +38,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-ba
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   imagemagick clang libclang-rt-14-dev python3 devscripts valgrind
   desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11
-  sway grim strace git)
+  sway grim strace git openbox)
 
 # Configures and builds one build directory; extra arguments go to CMake.
 build_tree() {

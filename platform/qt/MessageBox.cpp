@@ -1,16 +1,21 @@
 // A plain-text QMessageBox run in its own event loop, so it behaves as an ownerless box:
-// the game window stays usable while it is open.
+// the game window stays usable while it is open, and the box opens beside it.
 #include "MessageBox.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWindow>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "Application.h"
+#include "BoxPlacement.h"
+#include "DisplayConnection.h"
 #include "MessageLines.h"
 #include "PlatformAccess.h"
 
@@ -24,6 +29,57 @@ QString PlainLines(const char* Text)
     return Lines.join(u'\n');
 }
 
+// A message box that says when it has its final size: as it is shown, before it is mapped.
+class TMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    std::function<void()> Sized;
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        QMessageBox::showEvent(Event);
+        if (Sized)
+            Sized();
+    }
+};
+
+// The places beside the game taken by the boxes open now; a new box takes the first free one.
+std::vector<bool> TakenSlots;
+
+int TakeSlot()
+{
+    const auto Free = std::find(TakenSlots.begin(), TakenSlots.end(), false);
+    const auto Slot = static_cast<int>(Free - TakenSlots.begin());
+    if (Free == TakenSlots.end())
+        TakenSlots.push_back(true);
+    else
+        *Free = true;
+    return Slot;
+}
+
+void FreeSlot(int Slot) { TakenSlots[static_cast<std::size_t>(Slot)] = false; }
+
+// Beside the game's window, never over it. Where the box does not know its frame yet (X11,
+// before the window manager has framed it), it will get one like the game's, around the
+// place it asks for.
+void MoveBesideGame(QMessageBox& Box, const QWidget& Game, int Slot)
+{
+    const QRect Frame = Game.frameGeometry();
+    const QRect Inside = Game.geometry();
+    const QSize FrameAround(Frame.width() - Inside.width(), Frame.height() - Inside.height());
+    const QPoint FrameCorner(Inside.left() - Frame.left(), Inside.top() - Frame.top());
+    const QScreen* Screen = Game.screen();
+    if (!Screen)
+        return;
+    const bool Framed = Box.frameGeometry() != Box.geometry();
+    const QSize BoxFrame = Framed ? Box.frameGeometry().size() : Box.size() + FrameAround;
+    // One title bar apart, so that each box of a stack shows its own.
+    const int Step = std::max(FrameCorner.y(), 24);
+    const QPoint Corner = PlaceBoxBeside(Frame, BoxFrame, Screen->availableGeometry(), Slot, Step);
+    Box.move(Framed ? Corner : Corner + FrameCorner);
+}
+
 } // namespace
 
 int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned /*Type*/)
@@ -32,32 +88,30 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
         std::fprintf(stderr, "%s\n%s\n", Caption ? Caption : "", Text ? Text : "");
         return IDOK;
     }
-    QPointer<QMessageBox> Box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(Caption ? Caption : ""),
+    QPointer<TMessageBox> Box = new TMessageBox(QMessageBox::NoIcon, QString::fromLatin1(Caption ? Caption : ""),
                                                 PlainLines(Text), QMessageBox::Ok);
     Box->setTextFormat(Qt::PlainText);
     Box->setWindowModality(Qt::NonModal);
     Box->setAttribute(Qt::WA_DeleteOnClose);
-    // The box has no owner, so it blocks nothing; it still opens over the game's window,
-    // where the player is looking. Its transient parent tells a compositor that places
-    // windows itself (Wayland) where it belongs.
+    // An ordinary window, not a dialog: X11 would make a dialog transient for the whole
+    // application, and the window manager would then keep it above the game. The box has
+    // no owner at all.
+    Box->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint);
+    // Where the program may place its windows, the box opens beside the game's; on Wayland
+    // the compositor places it.
     const TForm* Game = Application->MainForm();
-    if (Game) {
-        Box->winId();
-        if (QWindow* Handle = Box->windowHandle())
-            Handle->setTransientParent(TPlatformAccess::Window(*Game).windowHandle());
-    }
+    const int Slot = TakeSlot();
+    if (Game && !OnWayland())
+        Box->Sized = [&Box = *Box, &Window = TPlatformAccess::Window(*Game), Slot] {
+            MoveBesideGame(Box, Window, Slot);
+        };
     QEventLoop Loop;
     QObject::connect(Box, &QDialog::finished, &Loop, &QEventLoop::quit);
     QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);
     Box->show();
-    // A message box settles its size only as it is shown, after Qt has placed it: centre
-    // it over the game's window by its final size.
-    if (Game) {
-        const QRect Over = TPlatformAccess::Window(*Game).frameGeometry();
-        const QSize Size = Box->frameGeometry().size();
-        Box->move(Over.center() - QPoint(Size.width() / 2, Size.height() / 2));
-    }
     Loop.exec();
+    FreeSlot(Slot);
     // Leaving early (the application is ending) must not leave the box behind.
     delete Box.data();
     return IDOK;

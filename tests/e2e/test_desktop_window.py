@@ -1,5 +1,6 @@
-# The window as a desktop shows it: the Game menu's separator, the window manager hints of a
-# fixed window, and where the help boxes open; at normal size and at twice the size.
+# The window as a desktop shows it: the Game menu's separator and the window manager hints
+# of a fixed window, at normal size and at twice the size. Where the help boxes open is in
+# test_help_boxes.
 import unittest
 
 from Xlib import X, Xutil
@@ -79,21 +80,6 @@ class DesktopWindowTests(GameTestCase):
                 width, height = game.geometry()[2:]
                 self.assertEqual((normal.min_width, normal.min_height), (width, height), "minimum size")
                 self.assertEqual((normal.max_width, normal.max_height), (width, height), "maximum size")
-
-    def test_a_help_box_opens_centred_over_the_game_window(self):
-        for scale in SCALES:
-            for item, name in [(0, "Info"), (1, "Instructions")]:
-                with self.subTest(f"{name} at scale {scale}"), self.fresh_session(scale=scale) as game:
-                    box = game.open_help(item, move_away=False)
-                    x, y, width, height = game.geometry()
-                    bx, by, bwidth, bheight = game.geometry(game.display.create_resource_object("window", box))
-                    centre = (2 * x + width) / 2, (2 * y + height) / 2
-                    box_centre = (2 * bx + bwidth) / 2, (2 * by + bheight) / 2
-                    tolerance = 4 * scale
-                    self.assertTrue(abs(centre[0] - box_centre[0]) <= tolerance
-                                    and abs(centre[1] - box_centre[1]) <= tolerance,
-                                    f"the box {bwidth} x {bheight} at ({bx}, {by}) is centred on {box_centre}, "
-                                    f"the game's window {width} x {height} at ({x}, {y}) on {centre}")
 
 
 if __name__ == "__main__":

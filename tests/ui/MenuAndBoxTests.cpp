@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,9 @@ struct SeenBox {
     bool NoIcon = false;
     std::vector<std::string> Buttons;
     bool Ownerless = false;
+    bool NoTransientParent = false;
+    bool OrdinaryWindow = false;
+    bool ClearOfTheGame = false;
     bool Modal = true;
     bool GameWindowEnabled = false;
     bool KeyTaken = false;
@@ -144,6 +148,10 @@ protected:
             Seen.Buttons.push_back(Box.standardButton(Button) == QMessageBox::Ok ? "OK"
                                                                                    : Button->text().toStdString());
         Seen.Ownerless = Box.parentWidget() == nullptr;
+        Seen.NoTransientParent = Box.windowHandle() && Box.windowHandle()->transientParent() == nullptr;
+        // A dialog would be made transient for the whole application on X11.
+        Seen.OrdinaryWindow = Box.windowType() == Qt::Window;
+        Seen.ClearOfTheGame = !Box.frameGeometry().intersects(Form->Window()->frameGeometry());
         Seen.Modal = Box.isModal() || QApplication::activeModalWidget() != nullptr;
         Seen.GameWindowEnabled = Form->Window()->isEnabled();
         Seen.ExtraText = (Box.informativeText() + Box.detailedText()).toStdString();
@@ -193,6 +201,9 @@ TEST_P(HelpBox, ShowsItsLinesUnderTheGamesTitleAndLeavesTheGameUsable)
     EXPECT_TRUE(Seen.NoIcon);
     EXPECT_EQ(Seen.Buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(Seen.Ownerless);
+    EXPECT_TRUE(Seen.NoTransientParent) << "the box has a transient parent";
+    EXPECT_TRUE(Seen.OrdinaryWindow) << "the box is a dialog window";
+    EXPECT_TRUE(Seen.ClearOfTheGame) << "the box covers the game's window";
     EXPECT_FALSE(Seen.Modal);
     EXPECT_TRUE(Seen.GameWindowEnabled);
     EXPECT_TRUE(Seen.KeyTaken) << "the game window took no key while the box was open";

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BoxPlacement.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -65,19 +66,19 @@ TEST(CloseRequest, ArrivingWhileTheFormPaintsIsCarriedOutOnceTheLoopRunsAgain)
 
 using HelpBoxPlacement = ShownFormTest;
 
-TEST_F(HelpBoxPlacement, OpensCentredOverTheGameWindow)
+TEST_F(HelpBoxPlacement, OpensBesideTheGameWindowOnTheRight)
 {
     // Somewhere other than the middle of the screen, where an ownerless box would go.
     Form->Window()->move(40, 60);
     QCoreApplication::processEvents();
-    QPoint BoxCentre;
+    QRect BoxFrame;
     QTimer Poll;
     Poll.setInterval(10);
     int Tries = 0;
     QObject::connect(&Poll, &QTimer::timeout, [&] {
         for (QWidget* Window : QApplication::topLevelWidgets())
             if (auto* Box = qobject_cast<QMessageBox*>(Window); Box && Box->isVisible()) {
-                BoxCentre = Box->frameGeometry().center();
+                BoxFrame = Box->frameGeometry();
                 Poll.stop();
                 Box->accept();
                 return;
@@ -89,10 +90,10 @@ TEST_F(HelpBoxPlacement, OpensCentredOverTheGameWindow)
     });
     Poll.start();
     ActionOf(Form->MIInfo)->trigger(); // returns once the box is dismissed
-    const QPoint GameCentre = Form->Window()->frameGeometry().center();
-    EXPECT_LE((BoxCentre - GameCentre).manhattanLength(), 4)
-        << "box centre " << BoxCentre.x() << "," << BoxCentre.y() << ", game window centre " << GameCentre.x()
-        << "," << GameCentre.y();
+    const QRect GameFrame = Form->Window()->frameGeometry();
+    EXPECT_EQ(BoxFrame.topLeft(), QPoint(GameFrame.right() + 1 + BoxGap, GameFrame.top()))
+        << "box at " << BoxFrame.x() << "," << BoxFrame.y() << ", game window at " << GameFrame.x() << ","
+        << GameFrame.y() << ", " << GameFrame.width() << " wide";
 }
 
 } // namespace
