@@ -1,6 +1,7 @@
-// The Qt side of a canvas: the image it draws on, in real pixels, and one painter kept open
-// across operations, so a frame of many shapes pays for painter set-up once. Only the
-// platform and the tests that read pixels back include this.
+// The Qt side of a canvas: its picture in real pixels, kept as the steps that drew it since
+// something last covered it whole (a frame, until someone reads its pixels or draws what
+// steps cannot hold), or else as an image with one painter kept open across operations.
+// Only the platform and the tests that read pixels back include this.
 #pragma once
 
 #include <QColor>
@@ -10,7 +11,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "FrameSteps.h"
 #include "Graphics.h"
 
 class TCanvasSurface {
@@ -19,8 +22,10 @@ public:
     ~TCanvasSurface() { EndPainting(); }
 
     // The real pixels, at an image ratio of 1: Qt copies them as they are, never through
-    // its scaling path. PixelRatio says how many there are per logical pixel.
-    const QImage& Image() const { return Pixels; }
+    // its scaling path. PixelRatio says how many there are per logical pixel. Steps kept
+    // till now are drawn into the image first.
+    const QImage& Image();
+    bool IsEmpty() const { return RealSize.isEmpty(); }
     qreal PixelRatio() const { return PixelRatioValue; }
     // Logical size, in the coordinates the canvas draws in.
     int Width() const { return LogicalWidth; }
@@ -34,12 +39,15 @@ public:
     QPoint RealPoint(int X, int Y) const;
     QRect RealRect(int Left, int Top, int Right, int Bottom) const;
 
-    // Takes Source's pixels as its own, with no copy, when they are the same size and
-    // ratio (false, and nothing done, otherwise). They stay shared until either is drawn on.
+    // Takes Source's picture as its own, with no copy, when they are the same size and
+    // ratio (false, and nothing done, otherwise). It stays shared until either is drawn on.
     bool ShowWithoutCopy(TCanvasSurface& Source);
-    // Before a change that covers every pixel: pixels of its own if they are shared,
-    // without copying what they hold.
-    void PrepareToCoverAll();
+    // A fill or a sprite, in real pixels: kept as a step, or drawn into the image at once.
+    void Add(const TFrameStep& Step);
+    // Draws the picture straight into the image Painter paints on, its corner on the
+    // image's pixel Corner, where that image is one the steps can write and the picture is
+    // kept as steps; false, and nothing done, otherwise (the caller copies Image()).
+    bool ShowStraightOn(QPainter& Painter, QPoint Corner);
 
     // The open painter, with pen and brush as given, drawing in logical pixels or, for
     // fills and copies placed pixel for pixel, in real ones; nullptr while the image is empty.
@@ -52,9 +60,13 @@ public:
     std::function<void(const QRect&)> Changed;
 
 private:
+    void DrawStepsIntoImage();
+
     QImage Pixels;
-    // Pixels a surface this one was shown on has let go of, kept for the next frame.
-    QImage Spare;
+    // The steps since the picture was last covered whole, shared with the surfaces it was
+    // shown on; none while Pixels hold the picture.
+    std::shared_ptr<std::vector<TFrameStep>> Steps;
+    QSize RealSize;
     qreal PixelRatioValue = 1;
     int LogicalWidth = 0;
     int LogicalHeight = 0;

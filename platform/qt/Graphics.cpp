@@ -1,11 +1,13 @@
-// Canvas operations on Qt images kept in real pixels. Shapes are antialiased and placed in
+// Canvas operations on pictures kept in real pixels. Shapes are antialiased and placed in
 // logical pixels, scaled by the surface's ratio as they are drawn; copies (of bitmaps and of
 // prepared shapes) are placed on whole real pixels, so none goes through Qt's scaling path.
+// Fills and prepared shapes are kept as steps until the picture is shown or read.
 #include "CanvasSurface.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPaintEngine>
 #include <QPen>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ struct TSprite {
     TPen Pen;
     TBrush Brush;
     QPoint Offset; // of the image's corner from the shape's origin, in real pixels
-    QImage Image;  // premultiplied, at ratio 1: copied as it is
+    std::shared_ptr<const TSpriteImage> Pixels; // at ratio 1: copied as it is
 };
 
 bool Matches(const TSprite& Sprite, TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
@@ -105,9 +107,9 @@ void Render(TSprite& Sprite, qreal Ratio)
     const QPoint Last(static_cast<int>(std::ceil(Reach.right() * Ratio)) + 1,
                       static_cast<int>(std::ceil(Reach.bottom() * Ratio)) + 1);
     Sprite.Offset = First;
-    Sprite.Image = QImage(Last.x() - First.x(), Last.y() - First.y(), QImage::Format_ARGB32_Premultiplied);
-    Sprite.Image.fill(Qt::transparent);
-    QPainter Painter(&Sprite.Image);
+    QImage Image(Last.x() - First.x(), Last.y() - First.y(), QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    QPainter Painter(&Image);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.setWorldTransform(QTransform(Ratio, 0, 0, Ratio, -First.x(), -First.y()));
     Painter.setPen(Pen);
@@ -121,6 +123,8 @@ void Render(TSprite& Sprite, qreal Ratio)
             Line << QPointF(Point.X, Point.Y);
         Painter.drawPolyline(Line);
     }
+    Painter.end();
+    Sprite.Pixels = std::make_shared<const TSpriteImage>(std::move(Image));
 }
 
 // The sprites of one ratio: a new ratio (the window went to another screen) starts afresh.
@@ -145,17 +149,16 @@ const TSprite& SpriteFor(TShape Shape, std::span<const TPoint> Points, TPoint Or
     return Sprites.back();
 }
 
-// A prepared shape placed with no transform, so Qt blends it straight instead of scaling.
+// A prepared shape placed on whole real pixels, blended straight instead of scaled.
 void DrawSprite(TCanvasSurface& Surface, const TSprite& Sprite, TPoint Origin)
 {
-    QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
-    if (!Painter)
+    if (Surface.IsEmpty())
         return;
     const QPoint Corner = Surface.RealPoint(Origin.X, Origin.Y) + Sprite.Offset;
-    Painter->drawImage(Corner, Sprite.Image);
+    Surface.Add(TFrameStep{QRect(Corner, Sprite.Pixels->Image.size()), 0, Sprite.Pixels});
     if (Surface.Changed) {
         const qreal Ratio = Surface.PixelRatio();
-        const QRectF Real(Corner, Sprite.Image.size());
+        const QRectF Real(Corner, Sprite.Pixels->Image.size());
         Surface.Changed(QRectF(Real.topLeft() / Ratio, Real.size() / Ratio).toAlignedRect());
     }
 }
@@ -198,42 +201,94 @@ void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
     LogicalWidth = Width < 0 ? 0 : Width;
     LogicalHeight = Height < 0 ? 0 : Height;
     PixelRatioValue = Ratio;
-    Spare = QImage();
-    if (LogicalWidth == 0 || LogicalHeight == 0) {
-        Pixels = QImage();
+    Pixels = QImage();
+    Steps.reset();
+    RealSize = LogicalWidth == 0 || LogicalHeight == 0
+                   ? QSize()
+                   : QSize(static_cast<int>(std::ceil(LogicalWidth * Ratio)),
+                           static_cast<int>(std::ceil(LogicalHeight * Ratio)));
+    // No image yet: one is made only if the pixels are read or drawn on past what steps hold.
+    if (!RealSize.isEmpty())
+        Add(TFrameStep{QRect(QPoint(), RealSize), Fill.rgb(), nullptr});
+}
+
+const QImage& TCanvasSurface::Image()
+{
+    DrawStepsIntoImage();
+    return Pixels;
+}
+
+void TCanvasSurface::DrawStepsIntoImage()
+{
+    if (!Steps)
+        return;
+    // The steps begin by covering everything, so the image need not be cleared first; but
+    // pixels still shared with a surface that shows them are not this one's to overwrite.
+    if (Pixels.size() != RealSize || Pixels.format() != QImage::Format_RGB32 || !Pixels.isDetached())
+        Pixels = QImage(RealSize, QImage::Format_RGB32);
+    PaintSteps(Pixels, QPoint(), Pixels.rect(), *Steps);
+    Steps.reset();
+}
+
+void TCanvasSurface::Add(const TFrameStep& Step)
+{
+    if (RealSize.isEmpty())
+        return;
+    // A frame is a few dozen steps; a picture drawn on bit by bit for long goes to pixels.
+    constexpr std::size_t MostSteps = 256;
+    if (!Step.Sprite && Step.Area.contains(QRect(QPoint(), RealSize))) {
+        EndPainting();
+        Steps = std::make_shared<std::vector<TFrameStep>>();
+        Steps->reserve(72);
+        Steps->push_back(Step);
         return;
     }
-    Pixels = QImage(static_cast<int>(std::ceil(LogicalWidth * Ratio)),
-                    static_cast<int>(std::ceil(LogicalHeight * Ratio)),
-                    QImage::Format_RGB32);
-    Pixels.fill(Fill);
+    if (Steps && Steps->size() < MostSteps) {
+        // Shared with a surface it was shown on: that one keeps the picture as it was.
+        if (Steps.use_count() > 1)
+            Steps = std::make_shared<std::vector<TFrameStep>>(*Steps);
+        Steps->push_back(Step);
+        return;
+    }
+    DrawStepsIntoImage();
+    EndPainting();
+    PaintSteps(Pixels, QPoint(), Pixels.rect(), std::span<const TFrameStep>(&Step, 1));
+}
+
+bool TCanvasSurface::ShowStraightOn(QPainter& Painter, QPoint Corner)
+{
+    QPaintEngine* Engine = Painter.paintEngine();
+    QPaintDevice* Device = Engine ? Engine->paintDevice() : nullptr;
+    if (Steps && Device && Device->devType() == QInternal::Image) {
+        QImage& Target = *static_cast<QImage*>(Device);
+        if (CanPaintSteps(Target)) {
+            // Only where Qt lets this paint event draw: its clip, in the device's pixels.
+            const QRect Placed(Corner, RealSize);
+            const QRegion Allowed = Engine->systemClip().isEmpty() ? QRegion(Target.rect()) : Engine->systemClip();
+            for (const QRect& Part : Allowed & Placed)
+                PaintSteps(Target, Corner, Part, *Steps);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TCanvasSurface::ShowWithoutCopy(TCanvasSurface& Source)
 {
-    if (&Source == this || Source.PixelRatioValue != PixelRatioValue || Source.Pixels.size() != Pixels.size()
-        || Source.Pixels.format() != Pixels.format())
+    if (&Source == this || Source.PixelRatioValue != PixelRatioValue || Source.RealSize != RealSize
+        || RealSize.isEmpty())
         return false;
     // Neither painter may stay open: it would write into pixels both now hold.
     EndPainting();
     Source.EndPainting();
-    // What this showed until now is free once it lets go: the source's next frame takes it.
-    Source.Spare = std::move(Pixels);
-    Pixels = Source.Pixels;
+    if (Source.Steps) {
+        // The steps are shared; the pixels this held stay, to be drawn into if ever needed.
+        Steps = Source.Steps;
+    } else {
+        Steps.reset();
+        Pixels = Source.Pixels;
+    }
     return true;
-}
-
-void TCanvasSurface::PrepareToCoverAll()
-{
-    if (Pixels.isDetached())
-        return;
-    // Shared with a surface that shows them: this frame goes into other pixels, and since
-    // it covers them all, nothing of the old ones needs copying first.
-    EndPainting();
-    if (Spare.isDetached() && Spare.size() == Pixels.size() && Spare.format() == Pixels.format())
-        std::swap(Pixels, Spare);
-    else
-        Pixels = QImage(Pixels.size(), Pixels.format());
 }
 
 QPoint TCanvasSurface::RealPoint(int X, int Y) const
@@ -245,16 +300,20 @@ QRect TCanvasSurface::RealRect(int Left, int Top, int Right, int Bottom) const
 {
     // An edge on or beyond the surface's own takes its last, partly covered real pixel too.
     const QPoint First = RealPoint(Left, Top);
-    const QPoint Last(Right >= LogicalWidth ? Pixels.width() : qRound(Right * PixelRatioValue),
-                      Bottom >= LogicalHeight ? Pixels.height() : qRound(Bottom * PixelRatioValue));
+    const QPoint Last(Right >= LogicalWidth ? RealSize.width() : qRound(Right * PixelRatioValue),
+                      Bottom >= LogicalHeight ? RealSize.height() : qRound(Bottom * PixelRatioValue));
     return QRect(First, Last - QPoint(1, 1));
 }
 
 QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnits Units)
 {
-    if (Pixels.isNull())
+    if (RealSize.isEmpty())
         return nullptr;
     if (!Painter) {
+        // A painter writes the pixels themselves: they must hold the picture first, and be
+        // this surface's own.
+        DrawStepsIntoImage();
+        Pixels.detach();
         Painter = std::make_unique<QPainter>(&Pixels);
         Painter->setRenderHint(QPainter::Antialiasing);
         PenApplied = BrushApplied = false;
@@ -294,12 +353,9 @@ void TCanvas::FillRect(const TRect& Rect)
         return;
     // Whole real pixels, without antialiasing: the field's fill is a plain fill of the image.
     const QRect Real = Surface.RealRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-    if (Real.contains(Surface.Image().rect()))
-        Surface.PrepareToCoverAll();
-    QPainter* Painter = Surface.PainterFor(nullptr, nullptr, TCanvasSurface::TUnits::Real);
-    if (!Painter)
+    if (Surface.IsEmpty() || Real.isEmpty())
         return;
-    Painter->fillRect(Real, ToQColor(Brush->Color));
+    Surface.Add(TFrameStep{Real, ToQColor(Brush->Color).rgb(), nullptr});
     if (Surface.Changed)
         Surface.Changed(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
 }
@@ -333,7 +389,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
     if (!Graphic)
         return;
     TCanvasSurface& Source = *Graphic->SurfaceState;
-    if (Source.Image().isNull())
+    if (Source.IsEmpty())
         return;
     // The bitmap replaces what was there. One that covers the surface exactly is taken as it
     // is, with no copy: the next frame, which starts by filling the whole bitmap, goes into

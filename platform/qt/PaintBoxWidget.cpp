@@ -1,5 +1,6 @@
-// The paint box's widget: a retained image of what the window shows, repainted from the
-// game state whenever the window system asks.
+// The paint box's widget: a retained picture of what the window shows, drawn into the
+// window's image by each paint event, and repainted from the game state whenever the window
+// system asks.
 #include "PaintBoxWidget.h"
 
 #include <QPaintEvent>
@@ -18,7 +19,7 @@ void TPaintBoxWidget::EnsureSurface()
 {
     const qreal Ratio = devicePixelRatioF();
     if (Screen.Width() == width() && Screen.Height() == height()
-        && Screen.PixelRatio() == Ratio && !Screen.Image().isNull())
+        && Screen.PixelRatio() == Ratio && !Screen.IsEmpty())
         return;
     // What shows before the game draws anything: the window's own background.
     Screen.Reallocate(width(), height(), Ratio, palette().color(QPalette::Window));
@@ -61,15 +62,19 @@ void TPaintBoxWidget::paintEvent(QPaintEvent* Event)
     Screen.EndPainting();
     QPainter Painter(this);
     Painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // The image is in the window's real pixels already: undo the painter's scale, so the
-    // copy is a straight one. The corner goes on the real pixel Qt gives the widget's own,
-    // rounded where the widget sits at a fractional real offset in the window.
+    // The picture is in the window's real pixels already: its corner goes on the real pixel
+    // Qt gives the widget's own, rounded where the widget sits at a fractional real offset in
+    // the window. A frame kept as steps is drawn there straight, into the window's image:
+    // that is its one copy. Otherwise the image is copied, the painter's scale undone.
     const QTransform Device = Painter.deviceTransform();
     const qreal Ratio = Screen.PixelRatio();
     if (Device.type() <= QTransform::TxScale && Device.m11() == Ratio && Device.m22() == Ratio) {
-        const QPointF Shift = QPointF(qRound(Device.dx()), qRound(Device.dy())) - QPointF(Device.dx(), Device.dy());
-        Painter.setWorldTransform(QTransform(1 / Ratio, 0, 0, 1 / Ratio, Shift.x() / Ratio, Shift.y() / Ratio));
-        Painter.drawImage(QPoint(0, 0), Screen.Image());
+        const QPoint Corner(qRound(Device.dx()), qRound(Device.dy()));
+        if (!Screen.ShowStraightOn(Painter, Corner)) {
+            const QPointF Shift = QPointF(Corner) - QPointF(Device.dx(), Device.dy());
+            Painter.setWorldTransform(QTransform(1 / Ratio, 0, 0, 1 / Ratio, Shift.x() / Ratio, Shift.y() / Ratio));
+            Painter.drawImage(QPoint(0, 0), Screen.Image());
+        }
     } else {
         Painter.drawImage(QRectF(rect()), Screen.Image());
     }

@@ -1,5 +1,6 @@
-// The widget behind a paint box: it keeps what the window shows in an image of its own,
-// so drawing on the canvas works outside paint events, as the game expects.
+// The widget behind a paint box: it keeps what the window shows (as the steps of its last
+// frame, or as an image), so drawing on the canvas works outside paint events, as the game
+// expects, and its paint event draws that into the window.
 #pragma once
 
 #include <QRegion>
