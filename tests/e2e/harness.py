@@ -17,6 +17,7 @@ from Xlib import XK, X, display, error, protocol
 from Xlib.ext import damage
 
 import grid
+import launcher
 
 CLIENT_WIDTH = 156
 CLIENT_HEIGHT = 155
@@ -59,14 +60,14 @@ def cursor_points(cursor):
     return (bx + 13, by + 10), (bx, by + 32), (bx + 26, by + 32)
 
 
-def _edge_samples(cursor):
+def _edge_samples(cursor, scale=1):
     corners = cursor_points(cursor)
     samples = []
     for index in range(3):
         (x0, y0), (x1, y1) = corners[index], corners[(index + 1) % 3]
         for step in range(2, 19):
             t = step / 20
-            samples.append((round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t)))
+            samples.append((round(scale * (x0 + (x1 - x0) * t)), round(scale * (y0 + (y1 - y0) * t))))
     return samples
 
 
@@ -130,25 +131,29 @@ def read_png(data):
 
 
 class Board:
-    """What the client area shows: a colour name per cell, None where it is not a bubble."""
+    """What the client area shows: a colour name per cell, None where it is not a bubble.
+    A picture of twice the board's size is one drawn at twice the pixels per board pixel."""
 
     def __init__(self, shot):
         self.shot = shot
+        self.scale = max(1, shot.width // CLIENT_WIDTH)
         self.colours = {cell: self._colour_at(*grid.centre(cell)) for cell in grid.all_cells()}
 
     def _colour_at(self, cx, cy):
         # The cursor's corners lie near the centres: take the fill around them.
         counts = {}
-        for dy in range(-6, 7):
-            for dx in range(-6, 7):
-                if dx * dx + dy * dy <= 36:
-                    pixel = self.shot.pixel(cx + dx, cy + dy)
+        scale = self.scale
+        radius = 6 * scale
+        for dy in range(-radius, radius + 1):
+            for dx in range(-radius, radius + 1):
+                if dx * dx + dy * dy <= radius * radius:
+                    pixel = self.shot.pixel(scale * cx + dx, scale * cy + dy)
                     if pixel in PALETTE or pixel == WHITE:
                         counts[pixel] = counts.get(pixel, 0) + 1
         if not counts:
             return None
         best = max(counts, key=counts.get)
-        if counts[best] < 20:
+        if counts[best] < 20 * scale * scale:
             return None
         return PALETTE.get(best, "empty")
 
@@ -162,8 +167,11 @@ class Board:
             for triple in grid.lines_in(self.colours):
                 found.append(f"line of {self.colours[triple[0]]} at {triple}")
         # The outlines stop short of the field's outermost pixels.
-        edges = [(x, y) for x in range(CLIENT_WIDTH) for y in (0, CLIENT_HEIGHT - 2, CLIENT_HEIGHT - 1)]
-        edges += [(x, y) for y in range(CLIENT_HEIGHT) for x in (0, CLIENT_WIDTH - 1)]
+        width, height, scale = self.shot.width, self.shot.height, self.scale
+        rows = [*range(scale), *range(height - 2 * scale, height)]
+        columns = [*range(scale), *range(width - scale, width)]
+        edges = [(x, y) for x in range(width) for y in rows]
+        edges += [(x, y) for y in range(height) for x in columns]
         if any(self.shot.pixel(x, y) != WHITE for x, y in edges):
             found.append("the field's border is not white: the client area is not where expected")
         if self.cursor() is None:
@@ -172,7 +180,8 @@ class Board:
 
     def cursor(self):
         """The one cursor position whose whole outline is drawn, or None."""
-        drawn = [c for c in grid.valid_cursors() if all(is_dark(self.shot.pixel(*p)) for p in _edge_samples(c))]
+        drawn = [c for c in grid.valid_cursors()
+                 if all(is_dark(self.shot.pixel(*p)) for p in _edge_samples(c, self.scale))]
         return drawn[0] if len(drawn) == 1 else None
 
     def describe(self):
@@ -295,12 +304,15 @@ class Session(Started, Watched):
     """One X server with one game in it. Use as a context manager: both go at the end.
 
     `environment` changes the game's environment: a name with a value sets it, with None
-    removes it. `scale` is the QT_SCALE_FACTOR the game runs at."""
+    removes it. `scale` is the QT_SCALE_FACTOR the game runs at; left out, the scale the
+    launcher's setup gives (see launcher.py). A launcher's window manager runs in the X server."""
 
-    def __init__(self, program, screen="1024x768x24", scale=1, environment=None):
+    def __init__(self, program, screen="1024x768x24", scale=None, environment=None):
         self.program = program
         self.screen = screen
-        self.scale = scale
+        self.launcher = launcher.Launcher()
+        self.scale = self.launcher.scale if scale is None else scale
+        self.window_manager = None
         self.environment = dict(environment or {})
         self.xvfb = None
         self.game = None
@@ -314,7 +326,24 @@ class Session(Started, Watched):
 
     def start(self):
         self._start_xvfb()
+        if self.launcher.window_manager:
+            self._start_window_manager()
         self.start_game()
+
+    def _start_window_manager(self):
+        # Running once it holds the screen's window manager selection.
+        log = open(os.path.join(self.workdir, "window-manager.log"), "wb")
+        with log:
+            self.window_manager = subprocess.Popen([self.launcher.window_manager], env=self.env,
+                                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                                   preexec_fn=_child_setup)
+        selection = self.display.intern_atom("WM_S0")
+        deadline = time.monotonic() + START_TIMEOUT
+        while self.display.get_selection_owner(selection) == X.NONE:
+            if self.window_manager.poll() is not None or time.monotonic() > deadline:
+                with open(os.path.join(self.workdir, "window-manager.log")) as written:
+                    raise RuntimeError("the window manager did not start: " + written.read())
+            time.sleep(0.05)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -349,7 +378,7 @@ class Session(Started, Watched):
     def game_environment(self):
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = dict(self.env, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        env = dict(self.env, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", **self.launcher.environment())
         if self.scale != 1:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         for name, value in self.environment.items():
@@ -360,7 +389,8 @@ class Session(Started, Watched):
         return env
 
     def start_game(self):
-        self.game = subprocess.Popen([self.program], env=self.game_environment(), stdin=subprocess.DEVNULL,
+        self.game = subprocess.Popen(self.launcher.command(self.program), env=self.game_environment(),
+                                     stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=_child_setup)
         self.errors = ErrorOutput(self.game.stderr)
         deadline = time.monotonic() + START_TIMEOUT
@@ -418,13 +448,14 @@ class Session(Started, Watched):
     def watch_until_exit(self, timeout=IDLE_TIMEOUT):
         """Grabs the board until the game ends; returns the last grab that still showed the field."""
         x, y = self.client_origin()
+        width, height = CLIENT_WIDTH * self.scale, CLIENT_HEIGHT * self.scale
         last = None
         deadline = time.monotonic() + timeout
         while self.game.poll() is None:
             if time.monotonic() > deadline:
                 raise AssertionError(f"the game did not end within {timeout} s")
-            shot = self.grab(x, y, CLIENT_WIDTH, CLIENT_HEIGHT)
-            if shot.pixel(0, 0) == WHITE and shot.pixel(CLIENT_WIDTH - 1, CLIENT_HEIGHT - 1) == WHITE:
+            shot = self.grab(x, y, width, height)
+            if shot.pixel(0, 0) == WHITE and shot.pixel(width - 1, height - 1) == WHITE:
                 last = shot
             time.sleep(0.005)
         return last
@@ -469,6 +500,15 @@ class Session(Started, Watched):
         if self.game is not None and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
+        if self.game is not None:
+            self.launcher.stop(self.game_environment())
+        if self.window_manager is not None and self.window_manager.poll() is None:
+            self.window_manager.terminate()
+            try:
+                self.window_manager.wait(10)
+            except subprocess.TimeoutExpired:
+                self.window_manager.kill()
+                self.window_manager.wait()
         if self.xvfb is not None and self.xvfb.poll() is None:
             # Asked to stop, the server removes its lock file and socket itself.
             self.xvfb.terminate()
@@ -505,15 +545,23 @@ class Session(Started, Watched):
         self.xdotool("mousemove", "--window", str(window_id), str(x), str(y), "click", "1")
 
     def request_close(self, window_id=None):
-        """What a window manager sends when its close button is pressed: WM_DELETE_WINDOW."""
+        """What a window manager sends when its close button is pressed: WM_DELETE_WINDOW.
+        Where a window manager runs, it is asked to close the window, as its button does."""
         window = self.display.create_resource_object("window", window_id or self.window_id)
         protocols = self.display.intern_atom("WM_PROTOCOLS")
         delete = self.display.intern_atom("WM_DELETE_WINDOW")
         supported = window.get_wm_protocols() or []
         assert delete in supported, "the window does not take WM_DELETE_WINDOW"
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
+        if self.window_manager is not None:
+            close = self.display.intern_atom("_NET_CLOSE_WINDOW")
+            # Source 2: a pager or other tool acting for the user.
+            event = protocol.event.ClientMessage(window=window, client_type=close,
+                                                 data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+            self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        else:
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
         self.display.sync()
 
     # Waiting.
@@ -568,7 +616,7 @@ class Session(Started, Watched):
                 raise AssertionError(f"the Game menu did not open within {IDLE_TIMEOUT} s")
             time.sleep(0.02)
         drawn = self.drawn()
-        self.keys("Escape")
+        self.keys(*self.launcher.menu_leaving_keys())
         deadline = time.monotonic() + START_TIMEOUT
         while any(w[0] in menus for w in self.top_windows()):
             self.check_running()
@@ -596,14 +644,15 @@ class Session(Started, Watched):
         return Shot(width, height, bytes(rgb))
 
     def client_origin(self):
-        # The board fills the window below the menu bar: the bottom-left 156 x 155.
+        # The board fills the window below the menu bar: the bottom-left 156 x 155, times the scale.
         x, y, width, height = self.geometry()
-        assert width == CLIENT_WIDTH and height > CLIENT_HEIGHT, f"unexpected window size {width} x {height}"
-        return x, y + height - CLIENT_HEIGHT
+        board_width, board_height = CLIENT_WIDTH * self.scale, CLIENT_HEIGHT * self.scale
+        assert width == board_width and height > board_height, f"unexpected window size {width} x {height}"
+        return x, y + height - board_height
 
     def client_shot(self):
         x, y = self.client_origin()
-        return self.grab(x, y, CLIENT_WIDTH, CLIENT_HEIGHT)
+        return self.grab(x, y, CLIENT_WIDTH * self.scale, CLIENT_HEIGHT * self.scale)
 
     def window_shot(self):
         return self.grab(*self.geometry())
@@ -643,18 +692,38 @@ class Session(Started, Watched):
     # Other windows.
 
     def top_windows(self):
-        """Viewable top-level windows: (id, override-redirect, name)."""
+        """Viewable top-level windows: (id, override-redirect, name). A window manager's frame
+        stands for the program's window inside it."""
         found = []
         for child in self.root.query_tree().children:
             try:
                 attributes = child.get_attributes()
                 if attributes.map_state != X.IsViewable:
                     continue
-                name = child.get_wm_name()
+                if self.window_manager is not None:
+                    # A window manager keeps a window of its own off the screen.
+                    geometry = child.get_geometry()
+                    if geometry.x + geometry.width <= 0 or geometry.y + geometry.height <= 0:
+                        continue
+                window = child
+                if self.window_manager is not None and not attributes.override_redirect:
+                    window = self._client_in(child) or child
+                name = window.get_wm_name()
             except error.XError:
                 continue  # gone meanwhile
-            found.append((child.id, bool(attributes.override_redirect), name))
+            found.append((window.id, bool(attributes.override_redirect), name))
         return found
+
+    def _client_in(self, frame):
+        """The program's window inside a window manager's frame: the one with WM_STATE."""
+        state = self.display.intern_atom("WM_STATE")
+        pending = [frame]
+        while pending:
+            window = pending.pop(0)
+            if window.get_full_property(state, X.AnyPropertyType) is not None:
+                return window
+            pending += window.query_tree().children
+        return None
 
     def wait_for_window(self, condition, timeout=START_TIMEOUT, what="a window"):
         deadline = time.monotonic() + timeout
@@ -682,7 +751,7 @@ class Session(Started, Watched):
             self.check_running()
             bar = self.grab(x, y, width, height - CLIENT_HEIGHT * self.scale)
             titles = dark_runs([any(is_dark(bar.pixel(i, j)) for j in range(bar.height))
-                                 for i in range(bar.width)], gap=4 * self.scale)
+                                 for i in range(bar.width)], gap=self.launcher.letter_gap() * self.scale)
             if len(titles) == 2 and bar == previous:
                 break
             if time.monotonic() > deadline:
@@ -705,8 +774,14 @@ class Session(Started, Watched):
         self.click(menu, picture.width // 2, sum(entries[item]) // 2)
         box = self.wait_for_window(lambda w: w[0] not in before and w[0] in self.boxes(), what="the message box")[0]
         if move_away:
-            # Out of the board's way, so the board can still be read.
-            self.xdotool("windowmove", "--sync", str(box), "0", "0")
+            # Out of the board's way, so the board can still be read: to the screen's corner
+            # farthest from the game's window.
+            x, y, width, height = self.geometry()
+            box_width, box_height = self.geometry(self.display.create_resource_object("window", box))[2:]
+            screen = self.display.screen()
+            left = 0 if 2 * x + width > screen.width_in_pixels else screen.width_in_pixels - box_width - 10
+            top = 0 if 2 * y + height > screen.height_in_pixels else screen.height_in_pixels - box_height - 40
+            self.xdotool("windowmove", "--sync", str(box), str(left), str(top))
         return box
 
     def dismiss(self, box):

@@ -29,15 +29,17 @@ class UncoverTests(GameTestCase):
         self._uncover(other, cover)
         game.poll(lambda shot: game.window_shot() == before, what="the window as before")
         # Nothing changed underneath: a redraw from the game's state shows the same.
-        client = before.crop(0, before.height - harness.CLIENT_HEIGHT, harness.CLIENT_WIDTH, harness.CLIENT_HEIGHT)
+        width, height = harness.CLIENT_WIDTH * game.scale, harness.CLIENT_HEIGHT * game.scale
+        client = before.crop(0, before.height - height, width, height)
         self.assertEqual(game.settle(), client)
 
     def test_a_window_uncovered_during_a_cascade_shows_the_board_the_game_holds(self):
         # It counts only if the cover went away while the cascade still ran: deal again if not.
         game = self.session()
         game.new_game()
-        menu_bar_height = game.geometry()[3] - harness.CLIENT_HEIGHT
-        menu_bar = game.window_shot().crop(0, 0, harness.CLIENT_WIDTH, menu_bar_height)
+        width, height = harness.CLIENT_WIDTH * game.scale, harness.CLIENT_HEIGHT * game.scale
+        menu_bar_height = game.geometry()[3] - height
+        menu_bar = game.window_shot().crop(0, 0, width, menu_bar_height)
         for attempt in range(10):
             mark = game.drawn()
             game.keys("ctrl+n")
@@ -56,7 +58,7 @@ class UncoverTests(GameTestCase):
         self.assertSettledBoard(harness.Board(shown), "after uncovering")
         # A key that only resolves a still board redraws it whole from the game's state.
         self.assertEqual(game.settle(), shown, "the window showed something else than the game's board")
-        self.assertEqual(game.window_shot().crop(0, 0, harness.CLIENT_WIDTH, menu_bar_height), menu_bar,
+        self.assertEqual(game.window_shot().crop(0, 0, width, menu_bar_height), menu_bar,
                          "the menu bar was not repainted")
 
 

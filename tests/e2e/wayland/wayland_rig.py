@@ -90,10 +90,11 @@ def picture_changes(before, pictures):
 
 class PassCounter:
     """The start times (seconds since the epoch) of the game's 100 ms sleeps, one per cascade
-    pass, read as strace writes them."""
+    pass, read as strace writes them; `sleep` matches a sleep's line, its time as group 1."""
 
-    def __init__(self, path):
+    def __init__(self, path, sleep=PASS_SLEEP):
         self.path = path
+        self.sleep = sleep
         self.lock = threading.Lock()
         self.starts = []
         self.stopping = threading.Event()
@@ -116,7 +117,7 @@ class PassCounter:
                 pending += chunk
                 if not pending.endswith("\n"):
                     continue
-                match = PASS_SLEEP.match(pending)
+                match = self.sleep.match(pending)
                 pending = ""
                 if match:
                     with self.lock:

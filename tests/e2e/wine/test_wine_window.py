@@ -1,0 +1,290 @@
+# The game's window as Windows makes it, seen under Wine with a window manager: its size at
+# the screen's DPI, its menus, a new game from the menu, every cascade pass on the screen, the
+# help boxes' captions and lines with the game playing on behind them, Game > Exit, and a board
+# of nothing but its own colours.
+import os
+import re
+import shlex
+import subprocess
+import time
+import unittest
+
+from Xlib import X
+
+import grid
+import harness
+import wayland_rig
+from e2e_case import GameTestCase
+from test_desktop_window import MWM_DECOR_ALL, MWM_DECOR_MAXIMIZE, MWM_FUNC_ALL, MWM_FUNC_MAXIMIZE, \
+    MWM_HINTS_DECORATIONS, MWM_HINTS_FUNCTIONS, offers, separator_problems
+
+BLACK = (0, 0, 0)
+BOARD_COLOURS = set(harness.PALETTE) | {harness.WHITE, BLACK}
+
+# Help item, and the lines its box shows.
+BOXES = [
+    (0, ["Glintorb", "by Ondrelle", "Use Y,X & Cursor"]),
+    (1, ["Y = Left turn", "X = Right turn", "Cursor = Cursor", "Win or Loose disabled!"]),
+]
+
+# Wine's Sleep(100) is a pselect6 of no descriptors for what is left of the 100 ms.
+WINE_PASS_SLEEP = re.compile(r"^\d+\s+(\d+\.\d+) pselect6\(0, NULL, NULL, NULL, \{tv_sec=0, tv_nsec=9[5-9]\d{6}\}")
+
+
+def window_texts(game):
+    """What Windows holds for the visible windows captioned Glintorb, read from the Windows
+    side: {window class: [(control class, its lines)]}."""
+    helper = os.environ.get("GLINTORB_WINDOW_TEXT", "")
+    result = subprocess.run(game.launcher.command(helper, ["Glintorb"]), env=game.game_environment(),
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, f"no window captioned Glintorb found: {result.stdout}{result.stderr}"
+    windows, controls = {}, None
+    for line in result.stdout.splitlines():
+        if line.startswith("window "):
+            kind = line.split(" ", 2)[2].rsplit(": ", 1)[0]
+            controls = windows.setdefault(kind, [])
+        elif line.startswith("control "):
+            kind, text = line[len("control "):].split(": ", 1)
+            controls.append((kind, [text]))
+        elif line.startswith("    "):
+            controls[-1][1].append(line[4:])
+    return windows
+
+
+def column_groups(picture, rows, gap):
+    """(first, last) columns of the runs of dark pixels across the given rows."""
+    return harness.dark_runs([any(harness.is_dark(picture.pixel(x, y)) for y in range(rows[0], rows[1] + 1))
+                              for x in range(picture.width)], gap=gap)
+
+
+def text_rows(picture, scale):
+    """The runs of rows with dark pixels of a message box, less the last: its OK button. At
+    96 DPI three clean rows are all that part two lines."""
+    rows = harness.dark_runs([any(harness.is_dark(picture.pixel(x, y)) for x in range(picture.width))
+                              for y in range(picture.height)], gap=2 + scale)
+    return rows[:-1]
+
+
+def crisp_problems(shot):
+    stray = {}
+    for y in range(shot.height):
+        for x in range(shot.width):
+            pixel = shot.pixel(x, y)
+            if pixel not in BOARD_COLOURS:
+                stray.setdefault(pixel, (x, y))
+    return [f"{pixel} first at {place}" for pixel, place in sorted(stray.items())[:10]]
+
+
+class TracedSession(harness.Session):
+    """A session with the game under strace, which records Wine's 100 ms sleeps: one per
+    cascade pass. strace -D leaves the game the process the session started."""
+
+    passes = None
+
+    def start_game(self):
+        trace = os.path.join(self.workdir, "sleeps.strace")
+        starter = os.path.join(self.workdir, "traced-game")
+        command = ["strace", "-D", "-f", "-qq", "-ttt", "-e", "trace=pselect6", "-e", "signal=none", "-o", trace,
+                   "--", *self.launcher.command(self.program)]
+        with open(starter, "w") as file:
+            file.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, command)) + "\n")
+        os.chmod(starter, 0o755)
+        self.passes = wayland_rig.PassCounter(trace, WINE_PASS_SLEEP)
+        launcher, self.launcher.program = self.launcher.program, None
+        program, self.program = self.program, starter
+        try:
+            super().start_game()
+        finally:
+            self.program, self.launcher.program = program, launcher
+
+    def close(self):
+        super().close()
+        if self.passes is not None:
+            self.passes.stop()
+
+
+class WineWindowTests(GameTestCase):
+    def test_the_window_is_a_fixed_board_sized_client_area_below_the_menu_bar(self):
+        game = self.session()
+        scale = game.scale
+        x, y, width, height = game.geometry()
+        self.assertEqual(width, harness.CLIENT_WIDTH * scale, "client width")
+        # Before the first game the client area is bare: the rows of the background from the
+        # bottom up are the client area's, the menu bar above them is not.
+        shot = game.window_shot()
+        bare = 0
+        while bare < shot.height and shot.crop(0, shot.height - 1 - bare, width, 1).only(harness.BACKGROUND):
+            bare += 1
+        self.assertEqual(bare, harness.CLIENT_HEIGHT * scale, "client height")
+        bar = shot.crop(0, 0, width, height - bare)
+        titles = column_groups(bar, (0, bar.height - 1), game.launcher.letter_gap() * scale)
+        self.assertEqual(len(titles), 2, f"expected the titles Game and Help in the menu bar, found {titles}")
+
+        window = game.window
+        self.assertEqual(window.get_wm_name(), "Glintorb")
+        normal = window.get_wm_normal_hints()
+        self.assertEqual((normal.min_width, normal.min_height, normal.max_width, normal.max_height),
+                         (width, height, width, height), "a fixed size")
+        motif = window.get_full_property(game.display.intern_atom("_MOTIF_WM_HINTS"), X.AnyPropertyType)
+        self.assertIsNotNone(motif, "no _MOTIF_WM_HINTS: a window manager offers everything")
+        hints = list(motif.value) + [0] * (5 - len(motif.value))
+        self.assertFalse(offers(hints, 1, MWM_HINTS_FUNCTIONS, MWM_FUNC_ALL, MWM_FUNC_MAXIMIZE), f"maximise in {hints}")
+        self.assertFalse(offers(hints, 2, MWM_HINTS_DECORATIONS, MWM_DECOR_ALL, MWM_DECOR_MAXIMIZE),
+                         f"a maximise button in {hints}")
+        extents = window.get_full_property(game.display.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+        self.assertTrue(extents is not None and extents.value[2] > 0, "the window manager gave the window no caption")
+        state = window.get_full_property(game.display.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
+        skipped = {game.display.intern_atom(name) for name in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER")}
+        self.assertFalse(state is not None and skipped & set(state.value), "the window keeps out of the taskbar")
+
+    def test_the_menus_hold_new_and_exit_with_their_shortcuts_and_info_and_instructions(self):
+        game = self.session()
+        scale = game.scale
+        menu, picture, entries = game.open_menu(0)
+        self.assertEqual(len(entries), 2, f"expected New and Exit in the Game menu, found rows {entries}")
+        self.assertEqual(separator_problems(picture, entries, scale), [], f"the Game menu's rows: {entries}")
+        # Each item: its name, then apart from it its shortcut; both shortcuts begin with the
+        # same "Ctrl+" in one column.
+        shortcuts = []
+        for rows in entries:
+            groups = column_groups(picture, rows, 6 * scale)
+            self.assertEqual(len(groups), 2, f"expected a name and a shortcut on rows {rows}, found {groups}")
+            shortcuts.append(groups[1])
+        self.assertEqual(shortcuts[0][0], shortcuts[1][0], "the shortcuts do not start in one column")
+        common = min(last - first for first, last in shortcuts) + 1 - 8 * scale
+        self.assertGreater(common, 10 * scale, f"shortcuts too short for Ctrl+: {shortcuts}")
+        starts = [picture.crop(shortcuts[0][0], rows[0], common, rows[1] - rows[0] + 1) for rows in entries]
+        self.assertEqual(entries[0][1] - entries[0][0], entries[1][1] - entries[1][0], "rows of unequal height")
+        self.assertTrue(starts[0] == starts[1], "the shortcuts do not both begin with the same Ctrl+")
+        game.keys(*game.launcher.menu_leaving_keys())
+        deadline = time.monotonic() + harness.START_TIMEOUT
+        while menu in [w[0] for w in game.top_windows()]:
+            self.assertLess(time.monotonic(), deadline, "the Game menu did not close on Escape")
+            time.sleep(0.05)
+
+        menu, picture, entries = game.open_menu(1)
+        self.assertEqual(len(entries), 2, f"expected Info and Instructions in the Help menu, found rows {entries}")
+        for rows in entries:
+            groups = column_groups(picture, rows, 6 * scale)
+            self.assertEqual(len(groups), 1, f"a Help item with a shortcut or more on rows {rows}: {groups}")
+
+    def test_a_new_game_from_the_menu_and_from_ctrl_n_deals_a_settled_board(self):
+        def from_menu(game):
+            menu, picture, entries = game.open_menu(0)
+            game.click(menu, picture.width // 2, sum(entries[0]) // 2)
+
+        def from_key(game):
+            game.keys("ctrl+n")
+
+        for name, deal in [("Game > New", from_menu), ("Ctrl+N", from_key)]:
+            with self.subTest(name), self.fresh_session() as game:
+                for round in range(2):
+                    mark = game.drawn()
+                    deal(game)
+                    game.wait_idle(mark, at_least=1)
+                    board = game.board()
+                    self.assertSettledBoard(board, f"after {name}, game {round + 1}")
+                    self.assertEqual(board.cursor(), grid.START)
+
+    def test_every_pass_of_a_cascade_reaches_the_screen(self):
+        game = TracedSession(self.program)
+        game.__enter__()
+        self.addCleanup(game.close)
+        game.new_game()
+        made_total = shown_total = 0
+        for cascade in range(5):
+            made, before, pictures = self._watch_cascade(game)
+            # The last pass of a new game finds the board still: it can show nothing new.
+            changing = wayland_rig.new_game_passes_that_change(made)
+            made_total += changing
+            shown_total += wayland_rig.picture_changes(before, pictures)
+            for picture in pictures:
+                self.assertEqual(crisp_problems(picture), [], "a picture during a cascade shows other colours")
+        print(f"passes shown / passes made: {shown_total} / {made_total}")
+        self.assertEqual(shown_total, made_total, "passes made that never reached the screen")
+
+    def _watch_cascade(self, game):
+        """Ctrl down and its own pass over, then N, grabbing the board without pause until
+        the passes stop: (passes made, the picture before, the pictures during)."""
+        quiet = wayland_rig.QUIET_SECONDS + 0.1
+
+        def wait_passes(mark, at_least):
+            deadline = time.monotonic() + harness.IDLE_TIMEOUT
+            while True:
+                game.check_running()
+                count, last = game.passes.count(), game.passes.last()
+                if count - mark >= at_least and (last is None or time.time() - last >= quiet):
+                    return
+                self.assertLess(time.monotonic(), deadline, f"still busy: {count - mark} passes")
+                time.sleep(0.02)
+
+        wait_passes(game.passes.count(), 0)
+        mark = game.passes.count()
+        game.xdotool("keydown", "ctrl")
+        wait_passes(mark, 1)
+        left, top = game.client_origin()
+        size = harness.CLIENT_WIDTH * game.scale, harness.CLIENT_HEIGHT * game.scale
+        before = game.stable_client()
+        mark = game.passes.count()
+        game.xdotool("key", "n")
+        pictures = []
+        deadline = time.monotonic() + harness.IDLE_TIMEOUT
+        while not (game.passes.count() > mark and time.time() - game.passes.last() > quiet):
+            pictures.append(game.grab(left, top, *size))
+            self.assertLess(time.monotonic(), deadline, "the cascade did not end")
+        game.xdotool("keyup", "ctrl")
+        return len(game.passes.since(mark)), before, pictures
+
+    def test_each_help_box_shows_its_caption_and_lines_and_the_game_plays_on_behind_it(self):
+        for item, lines in BOXES:
+            with self.subTest(lines[0]), self.fresh_session() as game:
+                board = game.new_game()
+                box = game.open_help(item)
+                self.assertEqual(len(game.boxes()), 1, "one box captioned Glintorb")
+                box_window = game.display.create_resource_object("window", box)
+                self.assertEqual(box_window.get_wm_name(), "Glintorb", "the box's caption")
+                texts = window_texts(game)
+                self.assertIn("#32770", texts, f"no message box among {texts}")
+                shown = [text for kind, text in texts["#32770"] if kind == "Static" and text != [""]]
+                self.assertEqual(shown, [lines], "the box's lines")
+                self.assertIn(("Button", ["OK"]), texts["#32770"], "the box's button")
+                picture = game.grab(*game.geometry(box_window))
+                self.assertEqual(len(text_rows(picture, game.scale)), len(lines), "rows of text the box shows")
+
+                # Behind the open box: a cursor key, a turn, New game and Exit.
+                game.focus()
+                spot = grid.turn_spot(board.colours, grid.START, False, True, completes_line=False)
+                game.move_cursor(grid.START, spot)
+                mark = game.drawn()
+                game.keys("x")
+                game.wait_idle(mark, at_least=1)
+                after = game.board()
+                self.assertEqual(after.colours, grid.turned(board.colours, spot, True), "the turn behind the box")
+                dealt = game.new_game()
+                self.assertNotEqual(dealt.colours, after.colours, "Ctrl+N dealt no new board behind the box")
+                self.assertEqual(game.boxes(), [box], "the box should still be open")
+                game.keys("ctrl+x")
+                self.assertEndsCleanly(game)
+
+    def test_game_exit_from_the_menu_exits_with_status_0(self):
+        for boxes in ([], [0]):
+            with self.subTest(f"help boxes opened: {boxes}"), self.fresh_session() as game:
+                game.new_game()
+                for item in boxes:
+                    game.open_help(item)
+                game.focus()
+                menu, picture, entries = game.open_menu(0)
+                game.click(menu, picture.width // 2, sum(entries[-1]) // 2)
+                self.assertEndsCleanly(game)
+
+    def test_every_board_pixel_is_a_board_colour_or_black(self):
+        game = self.session()
+        for round, goal in enumerate([(2, 3, False), (3, 4, True), (2, 5, False)]):
+            board = game.new_game()
+            self.assertEqual(crisp_problems(board.shot), [], f"colours other than the board's, game {round + 1}")
+            game.move_cursor(board.cursor(), goal)
+            self.assertEqual(crisp_problems(game.settle()), [], "colours other than the board's, cursor moved")
+
+
+if __name__ == "__main__":
+    unittest.main()
