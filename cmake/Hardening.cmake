@@ -3,7 +3,8 @@
 # dpkg-buildflags gives them, or CMAKE_CXX_FLAGS and CMAKE_EXE_LINKER_FLAGS) win: each
 # default is added only where they say nothing on the matter, so they reach the compiler
 # and the linker as given.
-if(GLINTORB_HARDEN AND NOT GLINTORB_SANITIZE)
+# None of them means anything to WebAssembly: a page build goes without.
+if(GLINTORB_HARDEN AND NOT GLINTORB_SANITIZE AND NOT EMSCRIPTEN)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" HARDENING_BUILD_TYPE)
   set(HARDENING_BUILDER_COMPILE_FLAGS " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${HARDENING_BUILD_TYPE}} ")
   set(HARDENING_BUILDER_LINK_FLAGS " ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${HARDENING_BUILD_TYPE}} ")

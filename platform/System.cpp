@@ -5,6 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 std::uint64_t RandSeed = 0;
 
 namespace {
@@ -59,6 +63,12 @@ void SetRandomSource(TRandomSource Source)
 #ifndef _WIN32
 void Sleep(unsigned Milliseconds)
 {
+#ifdef __EMSCRIPTEN__
+    // A page must not block the browser's thread: waiting hands it back (Asyncify unwinds
+    // to the browser and back), so the frames drawn so far show and keys wait in the queue.
+    emscripten_sleep(Milliseconds);
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+#endif
 }
 #endif

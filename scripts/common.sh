@@ -38,7 +38,13 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-ba
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   imagemagick clang libclang-rt-14-dev python3 devscripts valgrind
   desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11
-  sway grim strace git openbox)
+  sway grim strace git openbox weston)
+
+# The page (WebAssembly through Emscripten, its tests under node and in Chromium).
+# Debian's npm comes apart from its nodejs; a nodejs from elsewhere (nodesource) brings
+# its own npm and conflicts with Debian's, so npm is asked for only where none is found.
+WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium python3)
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # Configures and builds one build directory; extra arguments go to CMake.
 build_tree() {
@@ -55,4 +61,14 @@ build_target() {
   shift 2
   cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS" --target "$target"
+}
+
+# Configures and builds the page's build directory with Emscripten; extra arguments go
+# to CMake. The page is what goes out: it is built small, for size, unless told otherwise.
+build_web_tree() {
+  local dir=$1
+  shift
+  emcmake cmake -S "$ROOT" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/emscripten.cmake" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
 }

@@ -1,0 +1,59 @@
+# The page: the program (glintorb.js and glintorb.wasm), its scripts and style, the web
+# app's manifest, icons and service worker, all in one folder of static files (page/), and
+# the archive of that folder (target web_archive).
+set(GLINTORB_PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
+set(GLINTORB_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
+set_target_properties(glintorb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GLINTORB_PAGE_DIR})
+
+find_program(GLINTORB_RSVG_CONVERT rsvg-convert)
+if(NOT GLINTORB_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert renders the page's icons: install the Debian package librsvg2-bin")
+endif()
+
+set(GLINTORB_PAGE_COPIED index.html glintorb.css events.js canvas.js form.js menu.js boxes.js start.js)
+set(GLINTORB_PAGE_ICONS icons/glintorb-192.png icons/glintorb-512.png)
+# Every file of the folder, as the service worker keeps them and the archive holds them.
+set(GLINTORB_PAGE_FILES ./ ${GLINTORB_PAGE_COPIED} glintorb.js glintorb.wasm manifest.webmanifest
+    ${GLINTORB_PAGE_ICONS})
+foreach(File IN LISTS GLINTORB_PAGE_COPIED)
+  configure_file(${GLINTORB_PAGE_SOURCE}/${File} ${GLINTORB_PAGE_DIR}/${File} COPYONLY)
+endforeach()
+list(TRANSFORM GLINTORB_PAGE_FILES PREPEND "'" OUTPUT_VARIABLE GLINTORB_PAGE_QUOTED)
+list(TRANSFORM GLINTORB_PAGE_QUOTED APPEND "'")
+list(JOIN GLINTORB_PAGE_QUOTED ", " GLINTORB_PAGE_FILE_LIST)
+configure_file(${GLINTORB_PAGE_SOURCE}/service-worker.js.in ${GLINTORB_PAGE_DIR}/service-worker.js @ONLY)
+configure_file(${GLINTORB_PAGE_SOURCE}/manifest.webmanifest.in ${GLINTORB_PAGE_DIR}/manifest.webmanifest @ONLY)
+
+set(GLINTORB_ICON_SOURCE ${PROJECT_SOURCE_DIR}/data/icons/glintorb.svg)
+set(GLINTORB_ICON_OUTPUTS)
+foreach(Size 192 512)
+  set(Icon ${GLINTORB_PAGE_DIR}/icons/glintorb-${Size}.png)
+  add_custom_command(OUTPUT ${Icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_PAGE_DIR}/icons
+    COMMAND ${GLINTORB_RSVG_CONVERT} -w ${Size} -h ${Size} -o ${Icon} ${GLINTORB_ICON_SOURCE}
+    DEPENDS ${GLINTORB_ICON_SOURCE}
+    COMMENT "Rendering the page's ${Size} px icon"
+    VERBATIM)
+  list(APPEND GLINTORB_ICON_OUTPUTS ${Icon})
+endforeach()
+add_custom_target(glintorb_page_icons ALL DEPENDS ${GLINTORB_ICON_OUTPUTS})
+
+# The archive: one folder, glintorb-<version>-web, its entries in a fixed order and dated
+# SOURCE_DATE_EPOCH when it is set, so that the same sources give the same bytes.
+set(GLINTORB_WEB_ARCHIVE_NAME glintorb-${PROJECT_VERSION}-web)
+set(GLINTORB_WEB_ARCHIVE ${PROJECT_BINARY_DIR}/${GLINTORB_WEB_ARCHIVE_NAME}.zip)
+set(GLINTORB_WEB_STAGE ${PROJECT_BINARY_DIR}/web-archive)
+set(GLINTORB_ARCHIVE_ENTRIES ${GLINTORB_PAGE_FILES} service-worker.js)
+list(REMOVE_ITEM GLINTORB_ARCHIVE_ENTRIES ./)
+list(SORT GLINTORB_ARCHIVE_ENTRIES)
+list(TRANSFORM GLINTORB_ARCHIVE_ENTRIES PREPEND ${GLINTORB_WEB_ARCHIVE_NAME}/ OUTPUT_VARIABLE GLINTORB_ARCHIVE_PATHS)
+add_custom_target(web_archive
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${GLINTORB_WEB_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_WEB_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${GLINTORB_PAGE_DIR} ${GLINTORB_WEB_STAGE}/${GLINTORB_WEB_ARCHIVE_NAME}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${GLINTORB_WEB_ARCHIVE}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${GLINTORB_WEB_STAGE} -DARCHIVE=${GLINTORB_WEB_ARCHIVE}
+          "-DENTRIES=${GLINTORB_ARCHIVE_PATHS}" -P ${PROJECT_SOURCE_DIR}/cmake/WebArchive.cmake
+  DEPENDS glintorb glintorb_page_icons
+  COMMENT "Packing the page into ${GLINTORB_WEB_ARCHIVE_NAME}.zip"
+  VERBATIM)

@@ -1,0 +1,121 @@
+// Canvas operations on the page's canvases: shapes antialiased, in logical pixels scaled by
+// the surface's ratio; fills and copies on whole real pixels, so the board stays crisp.
+#include "CanvasSurface.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Page.h"
+#include "PlatformAccess.h"
+
+namespace {
+
+double ScreenRatio = 0;
+
+// A colour for the page, or -1 for nothing drawn.
+int PenColorOf(const TPen& Pen) { return Pen.Style == psClear ? -1 : static_cast<int>(Pen.Color); }
+int BrushColorOf(const TBrush& Brush) { return Brush.Style == bsClear ? -1 : static_cast<int>(Brush.Color); }
+
+} // namespace
+
+double BitmapPixelRatio()
+{
+    if (ScreenRatio <= 0)
+        ScreenRatio = PageDevicePixelRatio();
+    return ScreenRatio;
+}
+
+void SetBitmapPixelRatio(double Ratio) { ScreenRatio = Ratio; }
+
+TCanvasSurface::TCanvasSurface(TPlace Place)
+    : Canvas(Place == TPlace::OnScreen ? PageCanvasCreateOnScreen() : PageCanvasCreateOffScreen())
+{
+}
+
+TCanvasSurface::~TCanvasSurface() { PageCanvasDestroy(Canvas); }
+
+void TCanvasSurface::Reallocate(int Width, int Height, double NewRatio, TColor Fill)
+{
+    LogicalWidth = std::max(Width, 0);
+    LogicalHeight = std::max(Height, 0);
+    Ratio = NewRatio;
+    PageCanvasReallocate(Canvas, LogicalWidth, LogicalHeight, Ratio, Fill);
+}
+
+void TCanvasSurface::Resized(int Width, int Height, double NewRatio)
+{
+    LogicalWidth = Width;
+    LogicalHeight = Height;
+    Ratio = NewRatio;
+}
+
+TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    if (Brush->Style == bsClear)
+        return;
+    PageCanvasFillRect(Surface.Handle(), Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Brush->Color);
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    // The box's inscribed ellipse, with the pen centred on its edge.
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    PageCanvasEllipse(Surface.Handle(), X1, Y1, X2, Y2, std::max(Pen->Width, 1), PenColorOf(*Pen),
+                      BrushColorOf(*Brush));
+}
+
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    if (Points.size() < 2 || Pen->Style == psClear)
+        return;
+    std::vector<int> Coordinates;
+    Coordinates.reserve(Points.size() * 2);
+    for (const TPoint& Point : Points) {
+        Coordinates.push_back(Point.X);
+        Coordinates.push_back(Point.Y);
+    }
+    PageCanvasPolyline(Surface.Handle(), Coordinates.data(), static_cast<int>(Points.size()),
+                       std::max(Pen->Width, 1), PenColorOf(*Pen));
+}
+
+void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+{
+    if (!Graphic)
+        return;
+    PageCanvasDraw(Surface.Handle(), X, Y, TPlatformAccess::Surface(*Graphic).Handle());
+}
+
+TColor TCanvas::Pixel(int X, int Y)
+{
+    return PageCanvasPixel(Surface.Handle(), X, Y);
+}
+
+TBitmap::TBitmap()
+    : SurfaceState(std::make_unique<TCanvasSurface>()),
+      CanvasObject(std::make_unique<TCanvas>(*SurfaceState)),
+      Canvas(CanvasObject.get())
+{
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return SurfaceState->Width(); }
+int TBitmap::Height() const { return SurfaceState->Height(); }
+
+void TBitmap::SetWidth(int Value)
+{
+    SurfaceState->Reallocate(Value, SurfaceState->Height(), BitmapPixelRatio(), clWhite);
+}
+
+void TBitmap::SetHeight(int Value)
+{
+    SurfaceState->Reallocate(SurfaceState->Width(), Value, BitmapPixelRatio(), clWhite);
+}

@@ -1,0 +1,148 @@
+// The canvases the program draws on: off-screen ones for bitmaps, and those on the form's
+// client area, sized in device pixels so that the board stays crisp at any ratio.
+'use strict';
+window.Glintorb = window.Glintorb || {};
+
+Glintorb.canvases = {
+  // By the program's handle; 0 is none.
+  list: [null],
+
+  add(canvas) {
+    this.list.push({ canvas: canvas, context: canvas.getContext('2d'), ratio: 1, width: 0, height: 0 });
+    return this.list.length - 1;
+  },
+  createOffScreen() { return this.add(document.createElement('canvas')); },
+  createOnScreen() {
+    const canvas = document.createElement('canvas');
+    canvas.className = 'paint-box';
+    if (!document.getElementById('board')) canvas.id = 'board';
+    document.getElementById('client').appendChild(canvas);
+    const handle = this.add(canvas);
+    const observer = new ResizeObserver((entries) => this.resized(handle, entries[entries.length - 1]));
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch (error) {
+      observer.observe(canvas); // a browser without device-pixel boxes
+    }
+    this.list[handle].observer = observer;
+    return handle;
+  },
+  resized(handle, entry) {
+    const surface = this.list[handle];
+    if (!surface) return;
+    const cssWidth = entry.contentRect.width;
+    const cssHeight = entry.contentRect.height;
+    let width, height;
+    if (entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0]) {
+      width = entry.devicePixelContentBoxSize[0].inlineSize;
+      height = entry.devicePixelContentBoxSize[0].blockSize;
+    } else {
+      width = Math.round(cssWidth * (window.devicePixelRatio || 1));
+      height = Math.round(cssHeight * (window.devicePixelRatio || 1));
+    }
+    const ratio = cssWidth > 0 ? width / cssWidth : (window.devicePixelRatio || 1);
+    surface.canvas.width = width;
+    surface.canvas.height = height;
+    surface.ratio = ratio;
+    Glintorb.events.push(Glintorb.events.CANVAS_RESIZED, [handle, width, height], [], [0, 0, 0, ratio]);
+  },
+  destroy(handle) {
+    const surface = this.list[handle];
+    if (!surface) return;
+    if (surface.observer) surface.observer.disconnect();
+    if (surface.canvas.parentNode) surface.canvas.parentNode.removeChild(surface.canvas);
+    this.list[handle] = null;
+  },
+  reallocate(handle, width, height, ratio, color) {
+    const surface = this.list[handle];
+    surface.width = width;
+    surface.height = height;
+    surface.ratio = ratio;
+    surface.canvas.width = Math.round(width * ratio);
+    surface.canvas.height = Math.round(height * ratio);
+    const context = surface.context;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.fillStyle = Glintorb.cssColor(color);
+    context.fillRect(0, 0, surface.canvas.width, surface.canvas.height);
+  },
+  place(handle, left, top, width, height) {
+    const surface = this.list[handle];
+    surface.width = width;
+    surface.height = height;
+    const style = surface.canvas.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+  },
+  fillRect(handle, left, top, right, bottom, color) {
+    // On whole real pixels: no antialiased edge.
+    const surface = this.list[handle];
+    const ratio = surface.ratio;
+    const x0 = Math.round(left * ratio), y0 = Math.round(top * ratio);
+    const x1 = Math.round(right * ratio), y1 = Math.round(bottom * ratio);
+    const context = surface.context;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.fillStyle = Glintorb.cssColor(color);
+    context.fillRect(x0, y0, x1 - x0, y1 - y0);
+  },
+  ellipse(handle, left, top, right, bottom, penWidth, penColor, brushColor) {
+    const surface = this.list[handle];
+    const context = surface.context;
+    context.setTransform(surface.ratio, 0, 0, surface.ratio, 0, 0);
+    context.beginPath();
+    context.ellipse((left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2, 0, 0, 2 * Math.PI);
+    if (brushColor >= 0) {
+      context.fillStyle = Glintorb.cssColor(brushColor);
+      context.fill();
+    }
+    if (penColor >= 0) {
+      context.lineWidth = penWidth;
+      context.strokeStyle = Glintorb.cssColor(penColor);
+      context.stroke();
+    }
+  },
+  polyline(handle, points, penWidth, penColor) {
+    if (penColor < 0 || points.length < 4) return;
+    const surface = this.list[handle];
+    const context = surface.context;
+    context.setTransform(surface.ratio, 0, 0, surface.ratio, 0, 0);
+    context.beginPath();
+    context.moveTo(points[0], points[1]);
+    for (let index = 2; index < points.length; index += 2) context.lineTo(points[index], points[index + 1]);
+    context.lineWidth = penWidth;
+    context.lineJoin = 'miter';
+    context.lineCap = 'butt';
+    context.strokeStyle = Glintorb.cssColor(penColor);
+    context.stroke();
+  },
+  draw(handle, x, y, sourceHandle) {
+    const surface = this.list[handle];
+    const source = this.list[sourceHandle];
+    if (!surface || !source || source.canvas.width === 0 || source.canvas.height === 0) return;
+    const context = surface.context;
+    const ratio = surface.ratio;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    if (source.ratio === ratio) {
+      // Pixel for pixel: the copy is exact.
+      context.drawImage(source.canvas, Math.round(x * ratio), Math.round(y * ratio));
+    } else {
+      // Made for another ratio: scaled, until the next paint makes one for this ratio.
+      context.imageSmoothingEnabled = true;
+      context.drawImage(source.canvas, x * ratio, y * ratio, source.width * ratio, source.height * ratio);
+    }
+  },
+  pixel(handle, x, y) {
+    const surface = this.list[handle];
+    const realX = Math.floor((x + 0.5) * surface.ratio);
+    const realY = Math.floor((y + 0.5) * surface.ratio);
+    if (realX < 0 || realY < 0 || realX >= surface.canvas.width || realY >= surface.canvas.height) return 0xFFFFFF;
+    const data = surface.context.getImageData(realX, realY, 1, 1).data;
+    return data[0] | (data[1] << 8) | (data[2] << 16);
+  },
+};
+
+// The framework's 0x00BBGGRR as CSS.
+Glintorb.cssColor = function (color) {
+  return 'rgb(' + (color & 255) + ',' + ((color >> 8) & 255) + ',' + ((color >> 16) & 255) + ')';
+};

@@ -1,0 +1,60 @@
+// The page's event queue: keys, menu commands, box answers and canvas sizes wait here
+// until the program's loop takes them, in arrival order. Keys go to the game unless the
+// menu or a box has them.
+'use strict';
+window.Glintorb = window.Glintorb || {};
+
+Glintorb.events = {
+  queue: [],
+  current: null,
+  waiting: null,
+  // False until the game's form shows, and again once it has ended.
+  accepting: false,
+
+  push(kind, numbers, texts, reals) {
+    this.queue.push({ kind: kind, numbers: numbers || [], texts: texts || [], reals: reals || [] });
+    const wakeUp = this.waiting;
+    if (wakeUp) {
+      this.waiting = null;
+      // After this handler returns, so the program never runs inside a page handler.
+      Promise.resolve().then(wakeUp);
+    }
+  },
+  whenQueued(wakeUp) {
+    if (this.queue.length > 0) Promise.resolve().then(wakeUp);
+    else this.waiting = wakeUp;
+  },
+  take() {
+    this.current = this.queue.shift() || null;
+    return this.current ? this.current.kind : 0;
+  },
+  number(index) { return this.current ? this.current.numbers[index] | 0 : 0; },
+  real(index) { return this.current ? +this.current.reals[index] || 0 : 0; },
+  text(index) { return (this.current && this.current.texts[index]) || ''; },
+
+  // The kinds, as the program's TPageEventKind numbers them.
+  KEY: 1,
+  MENU_COMMAND: 2,
+  BOX_DISMISSED: 3,
+  CANVAS_RESIZED: 4,
+};
+
+// Keys the browser keeps: reloading, full screen and its developer tools.
+Glintorb.browserKeys = new Set(['F5', 'F11', 'F12']);
+
+window.addEventListener('keydown', function (event) {
+  if (Glintorb.menu.handleKey(event)) return;
+  const target = event.target;
+  if (target instanceof Element && target.closest('.message-box')) {
+    // The box has the keys: Enter and Space press its button, Escape dismisses it too.
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      Glintorb.boxes.dismiss(target.closest('.message-box'));
+    }
+    return;
+  }
+  if (!Glintorb.events.accepting || Glintorb.browserKeys.has(event.key)) return;
+  event.preventDefault();
+  Glintorb.events.push(Glintorb.events.KEY,
+    [event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0], [event.key, event.code]);
+}, true);

@@ -1,0 +1,51 @@
+// The form on the page: its title, client area, showing it, and the two ways a game stops:
+// the quiet ended panel that starts it again, and a fault that stops it for good.
+'use strict';
+window.Glintorb = window.Glintorb || {};
+
+Glintorb.form = {
+  setTitle(title) { document.title = title; },
+  setClientSize(width, height) {
+    const client = document.getElementById('client');
+    client.style.width = width + 'px';
+    client.style.height = height + 'px';
+  },
+  setClientColor(color) {
+    document.getElementById('client').style.backgroundColor = Glintorb.cssColor(color);
+  },
+  show() {
+    const game = document.getElementById('game');
+    game.hidden = false;
+    document.getElementById('tab-note').hidden = false;
+    Glintorb.events.accepting = true;
+    game.focus();
+  },
+  focusGame() {
+    const game = document.getElementById('game');
+    if (!game.hidden) game.focus();
+  },
+  hideGame() {
+    Glintorb.events.accepting = false;
+    Glintorb.menu.close();
+    document.getElementById('game').hidden = true;
+    document.getElementById('tab-note').hidden = true;
+  },
+  showEnded() {
+    this.hideGame();
+    const ended = document.getElementById('ended');
+    ended.hidden = false;
+    document.getElementById('start-again').focus();
+  },
+  showFault(text) {
+    this.hideGame();
+    console.error('Glintorb: ' + text);
+    document.getElementById('fault-text').textContent = 'Glintorb cannot run: ' + text;
+    document.getElementById('fault').hidden = false;
+  },
+};
+
+document.addEventListener('DOMContentLoaded', function () {
+  document.getElementById('start-again').addEventListener('click', function () { location.reload(); });
+  // A click on the board (or anywhere but a box or the menu) gives the keys back to the game.
+  document.getElementById('client').addEventListener('pointerdown', function () { Glintorb.form.focusGame(); });
+});
