@@ -49,3 +49,45 @@ set_source_files_properties(${GLINTORB_WINDOWS_BUILD}/glintorb.rc PROPERTIES
   OBJECT_DEPENDS "${GLINTORB_ICO};${GLINTORB_MANIFEST}")
 enable_language(RC)
 target_sources(glintorb PRIVATE ${GLINTORB_WINDOWS_BUILD}/glintorb.rc)
+
+# What a Windows player downloads: a zip with the stripped program, the README and the
+# LICENSE, and an installer of the same three (NSIS, when makensis is there).
+set(GLINTORB_WINDOWS_STAGE ${GLINTORB_WINDOWS_BUILD}/package)
+set(GLINTORB_WINDOWS_NAME glintorb-${PROJECT_VERSION}-windows-x86_64)
+set(GLINTORB_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/${GLINTORB_WINDOWS_NAME}.zip)
+set(GLINTORB_WINDOWS_SETUP ${PROJECT_BINARY_DIR}/${GLINTORB_WINDOWS_NAME}-setup.exe)
+set(GLINTORB_STRIPPED_EXE ${GLINTORB_WINDOWS_STAGE}/glintorb.exe)
+add_custom_command(
+  OUTPUT ${GLINTORB_STRIPPED_EXE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_WINDOWS_STAGE}
+  COMMAND ${CMAKE_STRIP} --strip-all -o ${GLINTORB_STRIPPED_EXE} $<TARGET_FILE:glintorb>
+  DEPENDS glintorb
+  COMMENT "Stripping glintorb.exe"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${GLINTORB_WINDOWS_ZIP}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/ZipArchive.py ${GLINTORB_WINDOWS_ZIP}
+          glintorb/glintorb.exe=${GLINTORB_STRIPPED_EXE} glintorb/README.txt=${PROJECT_SOURCE_DIR}/README.md
+          glintorb/LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS ${GLINTORB_STRIPPED_EXE} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+          ${PROJECT_SOURCE_DIR}/cmake/ZipArchive.py
+  COMMENT "Packing ${GLINTORB_WINDOWS_NAME}.zip"
+  VERBATIM)
+set(GLINTORB_WINDOWS_PACKAGES ${GLINTORB_WINDOWS_ZIP})
+
+find_program(GLINTORB_MAKENSIS makensis)
+if(GLINTORB_MAKENSIS)
+  add_custom_command(
+    OUTPUT ${GLINTORB_WINDOWS_SETUP}
+    COMMAND ${GLINTORB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DPROGRAM=${GLINTORB_STRIPPED_EXE}
+            -DREADME=${PROJECT_SOURCE_DIR}/README.md -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DICON=${GLINTORB_ICO}
+            -DOUTFILE=${GLINTORB_WINDOWS_SETUP} ${PROJECT_SOURCE_DIR}/data/windows/glintorb.nsi
+    DEPENDS ${GLINTORB_STRIPPED_EXE} ${GLINTORB_ICO} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/data/windows/glintorb.nsi
+    COMMENT "Making ${GLINTORB_WINDOWS_NAME}-setup.exe"
+    VERBATIM)
+  list(APPEND GLINTORB_WINDOWS_PACKAGES ${GLINTORB_WINDOWS_SETUP})
+else()
+  message(STATUS "makensis not found (Debian: nsis): no Windows installer")
+endif()
+add_custom_target(glintorb_windows_packages ALL DEPENDS ${GLINTORB_WINDOWS_PACKAGES})
