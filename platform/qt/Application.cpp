@@ -15,11 +15,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DescriptorLimit.h"
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
 #include "PlatformAccess.h"
 #include "Resources.h"
+#include "ScaleFactor.h"
+#include "SessionBus.h"
+#include "StandardDescriptors.h"
 
 namespace {
 
@@ -58,8 +62,7 @@ void LeaveAtOnceIfExitedWhileRunning()
 {
     if (!LoopRunning)
         return;
-    ReportLine("the window system ended the game");
-    std::_Exit(1);
+    EndWithLine("the window system ended the game");
 }
 
 } // namespace
@@ -85,8 +88,15 @@ void TApplication::Initialize()
 {
     if (Display->App)
         return;
+    OpenClosedStandardDescriptors();
     // A reader of standard error that went away must not end the game on its next line.
     std::signal(SIGPIPE, SIG_IGN);
+    if (const auto Problem = DescriptorLimitProblem()) {
+        ReportLine(*Problem);
+        Terminated = true;
+        ExitStatus = 1;
+        return;
+    }
     if (!HaveDisplay()) {
         ReportLine("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start the game from a graphical "
                    "desktop session");
@@ -103,20 +113,32 @@ void TApplication::Initialize()
         Display->Arguments[2] = Display->NativeWayland;
         Display->ArgumentCount = 3;
     }
-    // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    KeepDBusFromStartingABus();
-    BeginStartupMessages();
-    Display->App = std::make_unique<QApplication>(Display->ArgumentCount, Display->Arguments);
-    const QScreen* Screen = QGuiApplication::primaryScreen();
-    if (!Screen || Screen->geometry().isEmpty()) {
-        EndStartupMessagesWithFailure("cannot open the display: the display platform '"
-                                      + QGuiApplication::platformName().toStdString()
-                                      + "' has no screen to show the window on");
+    if (const auto Problem = ScaleFactorValueProblem()) {
+        ReportLine(*Problem);
         Terminated = true;
         ExitStatus = 1;
         return;
     }
+    // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    KeepDBusFromStartingABus();
+    if (const auto Bypassed = BypassSilentSessionBus())
+        ReportLine(*Bypassed);
+    BeginStartupMessages();
+    Display->App = std::make_unique<QApplication>(Display->ArgumentCount, Display->Arguments);
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen || Screen->geometry().isEmpty()) {
+        // A huge scale shrinks the screen, in Qt's scaled pixels, to nothing.
+        const auto ScaleProblem = ScaleFactorSizeProblem(Screen, QSize(1, 1));
+        EndStartupMessagesWithFailure(ScaleProblem ? *ScaleProblem
+                                                   : "cannot open the display: the display platform '"
+                                                         + QGuiApplication::platformName().toStdString()
+                                                         + "' has no screen to show the window on");
+        Terminated = true;
+        ExitStatus = 1;
+        return;
+    }
+    RememberDisplayConnection();
     EndStartupMessages();
     std::atexit(LeaveAtOnceIfExitedWhileRunning);
     // A main window destroyed by another client ends the game as closing it does.
@@ -142,10 +164,16 @@ void TApplication::Run()
         DestroyForms();
         return;
     }
-    MainFormObject->Show();
-    LoopRunning = true;
-    ExitStatus = QApplication::exec();
-    LoopRunning = false;
+    const TFormWindow& Window = TPlatformAccess::Window(*MainFormObject);
+    if (const auto Problem = ScaleFactorSizeProblem(Window.screen(), Window.sizeHint())) {
+        ReportLine(*Problem);
+        ExitStatus = 1;
+    } else {
+        MainFormObject->Show();
+        LoopRunning = true;
+        ExitStatus = QApplication::exec();
+        LoopRunning = false;
+    }
     DestroyForms();
     if (OnWayland()) {
         // Qt 6.4's Wayland client can hang for good in QApplication's destructor, waiting
@@ -155,6 +183,7 @@ void TApplication::Run()
         std::fflush(nullptr);
         std::_Exit(ExitStatus);
     }
+    ForgetDisplayConnection();
     Display->DestroyedWindowWatch.reset();
     Display->App.reset();
 }

@@ -1,5 +1,6 @@
 // What the game itself must do for its connection to the display server: send a frame's
-// requests at once, and know which kind of display server it is talking to.
+// requests at once, know which kind of display server it is talking to, and know when
+// the connection has broken.
 #pragma once
 
 // Sends the requests the window system client has buffered to the display server now.
@@ -9,3 +10,17 @@ void SendDisplayRequests();
 
 // True when the application runs on Qt's native Wayland platform.
 bool OnWayland();
+
+// Looks up the running application's connection for the checks below; ForgetDisplayConnection
+// before the application goes. Both from the main thread.
+void RememberDisplayConnection();
+void ForgetDisplayConnection();
+
+// True once the connection to the X server has broken; false on other platforms. Safe from
+// any thread, also from inside Qt's message handler.
+bool XConnectionBroken();
+
+// True once the connection to the display server (X or Wayland) has broken. Qt's X client
+// reports it only after delivering every event it had read, each of which may cost the
+// game a cascade: the game asks at each frame instead. From the main thread only.
+bool DisplayConnectionBroken();

@@ -7,9 +7,14 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
+
+#include "DisplayConnection.h"
 
 namespace {
 
@@ -53,23 +58,23 @@ QString StartupFailure(const QString& Fatal)
 
 void KeepStartupMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
-    if (Type == QtFatalMsg) {
-        ReportLine(StartupFailure(Text).toStdString());
-        std::_Exit(1);
-    }
+    if (Type == QtFatalMsg)
+        EndWithLine(StartupFailure(Text).toStdString());
     Kept.push_back({Type, QString::fromLatin1(Context.category ? Context.category : ""), Text});
 }
 
 // X11 and Wayland alike end the process when the connection breaks (the server ended,
 // killed the client or closed the window system session); Qt would exit() with static
 // objects still to destroy, so say what happened and leave at once.
+// Whatever Qt says once the X connection has broken (windows and buffers it fails to make
+// on the way) is a consequence of that: it is not printed, the one line of ours is.
 void WatchRunningMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
-    if (Type == QtWarningMsg
-        && (Text.contains(QLatin1String("connection broke")) || Text.contains(QLatin1String("connection experienced a fatal error")))) {
-        ReportLine("the connection to the display server broke: the server ended, or closed the game's connection");
-        std::_Exit(1);
-    }
+    if (XConnectionBroken()
+        || (Type == QtWarningMsg
+            && (Text.contains(QLatin1String("connection broke"))
+                || Text.contains(QLatin1String("connection experienced a fatal error")))))
+        EndWithLostConnection();
     if (QtDefaultHandler)
         QtDefaultHandler(Type, Context, Text);
 }
@@ -80,6 +85,25 @@ void ReportLine(const std::string& Line)
 {
     std::fprintf(stderr, "glintorb: %s\n", Line.c_str());
     std::fflush(stderr);
+}
+
+void EndWithLine(const std::string& Line)
+{
+    // Qt's Wayland event thread and the main thread can both find the connection broken
+    // at once: the first says why and ends the process, a later one says nothing.
+    static std::atomic<bool> Ending{false};
+    if (Ending.exchange(true)) {
+        // Ended by the first in a moment; should it never get there, end here anyway.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::_Exit(1);
+    }
+    ReportLine(Line);
+    std::_Exit(1);
+}
+
+void EndWithLostConnection()
+{
+    EndWithLine("the connection to the display server broke: the server ended, or closed the game's connection");
 }
 
 void BeginStartupMessages()

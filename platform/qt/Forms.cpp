@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "DisplayConnection.h"
+#include "DisplayMessages.h"
 #include "FormWindow.h"
 #include "MenuActions.h"
 #include "PaintBoxWidget.h"
@@ -81,6 +82,10 @@ void TForm::SetColor(TColor Value)
 
 void TForm::Update()
 {
+    // A cascade runs from a key: with the connection gone, the keys still queued behind it
+    // would each play out their cascades unseen before Qt said so.
+    if (DisplayConnectionBroken())
+        EndWithLostConnection();
     Window->BeginPainting();
     for (TPaintBox* Control : Controls())
         TPlatformAccess::Widget(*Control).RepaintPending();
