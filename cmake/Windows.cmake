@@ -60,7 +60,9 @@ set(GLINTORB_STRIPPED_EXE ${GLINTORB_WINDOWS_STAGE}/glintorb.exe)
 add_custom_command(
   OUTPUT ${GLINTORB_STRIPPED_EXE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_WINDOWS_STAGE}
-  COMMAND ${CMAKE_STRIP} --strip-all -o ${GLINTORB_STRIPPED_EXE} $<TARGET_FILE:glintorb>
+  # strip dates its output now, unless told a date: the linker's, none.
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_STRIP} --strip-all -o ${GLINTORB_STRIPPED_EXE} $<TARGET_FILE:glintorb>
   DEPENDS glintorb
   COMMENT "Stripping glintorb.exe"
   VERBATIM)

@@ -46,6 +46,19 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
 WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium python3)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
+# Windows: cross-built with mingw-w64 (posix threads, for GoogleTest from Debian's sources),
+# tested under Wine on Xvfb with openbox, packed as a zip and an NSIS installer.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 nsis
+  openbox xvfb xdotool librsvg2-bin python3 util-linux)
+
+# Configures and builds the Windows build directory with the mingw-w64 toolchain; extra
+# arguments go to CMake.
+build_windows_tree() {
+  local dir=$1
+  shift
+  build_tree "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
+}
+
 # Configures and builds one build directory; extra arguments go to CMake.
 build_tree() {
   local dir=$1
