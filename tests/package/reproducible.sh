@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Clones the repository twice, into directories of different names and depths, packages each
-# clone with scripts/package, and requires the two Debian packages to be identical byte for
-# byte: no path, time or owner of the machine may leak into them.
+# clone with scripts/package, and requires the two Debian packages (and whatever else it
+# packages) to be identical byte for byte: no path, time or owner of the machine may leak
+# into them.
 # Usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -34,11 +35,23 @@ for clone in "$first" "$second"; do
   fi
 done
 
-one=$(cat "$first.deb-path") two=$(cat "$second.deb-path")
-echo "built $one"
-echo "built $two"
-if ! cmp "$one" "$two"; then
-  # Say where they differ, as far as the tools at hand can tell.
+# scripts/package prints the path of each package it made, one a line: the Debian package
+# first, then any others (the Windows ones). Each must match its twin byte for byte.
+mapfile -t made_first <"$first.deb-path"
+mapfile -t made_second <"$second.deb-path"
+[ "${#made_first[@]}" -ge 1 ] && [[ ${made_first[0]} == *.deb ]] || fail "scripts/package printed no Debian package first"
+[ "${#made_first[@]}" = "${#made_second[@]}" ] || fail "the two runs made ${#made_first[@]} and ${#made_second[@]} packages"
+differing=0
+for index in "${!made_first[@]}"; do
+  one=${made_first[index]} two=${made_second[index]}
+  [ "$(basename "$one")" = "$(basename "$two")" ] || fail "the runs made $(basename "$one") and $(basename "$two")"
+  if cmp "$one" "$two"; then
+    echo "identical: $(basename "$one") $(sha256sum <"$one" | cut -d' ' -f1)"
+    continue
+  fi
+  differing=$((differing + 1))
+  [[ $one == *.deb ]] || continue
+  # Say where the Debian packages differ, as far as the tools at hand can tell.
   for deb in "$one" "$two"; do
     mkdir -p "$deb.tree"
     dpkg-deb -R "$deb" "$deb.tree"
@@ -53,9 +66,9 @@ if ! cmp "$one" "$two"; then
       readelf -n "$deb.tree/usr/games/glintorb" | grep 'Build ID' || true
     done
   fi
-  fail "the two packages differ"
-fi
-echo "the two packages are identical: $(sha256sum <"$one" | cut -d' ' -f1)"
+done
+[ "$differing" = 0 ] || fail "$differing of the ${#made_first[@]} packages differ between the two clones"
+one=${made_first[0]}
 
 # Their dates are the last commit's.
 commit_date=$(TZ=UTC date -d "@$(git -C "$first" log -1 --format=%ct)" '+%F %T')
