@@ -33,6 +33,12 @@ class AppWindowTests(WebTestCase):
             time.sleep(0.05)
         window = chromium_windows(x_server)[0]
         x_server.focus(window)
+        # A real click on the board gives the page the keys, also away from a tab's address bar.
+        box = game.canvas_box()
+        frame = game.evaluate("[(outerWidth - innerWidth) / 2, outerHeight - innerHeight]")
+        x = int(frame[0] + box["x"] + box["width"] / 2)
+        y = int(frame[1] + box["y"] + box["height"] / 2)
+        x_server.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
         return game, window
 
     def test_ctrl_n_in_the_app_window_starts_a_game_and_opens_no_browser_window(self):
@@ -40,7 +46,7 @@ class AppWindowTests(WebTestCase):
         game, window = self.game_in(x_server, app=True)
         self.assertIsNone(game.rect("#tab-note"), "the app window shows the note meant for a tab")
         mark = game.drawn()
-        x_server.keys("ctrl+n")
+        x_server.xdotool("key", "ctrl+n")
         game.wait_idle(mark, at_least=1)
         board = game.board()
         self.assertSettledBoard(board, "after Ctrl+N typed in the app window")
@@ -48,7 +54,7 @@ class AppWindowTests(WebTestCase):
         self.assertEqual(chromium_windows(x_server), [window], "Ctrl+N opened another window")
         self.assertEqual(game.bridge.request("pageCount")["count"], 1, "Ctrl+N opened another page")
         # Ctrl+X reaches the game as well.
-        x_server.keys("ctrl+x")
+        x_server.xdotool("key", "ctrl+x")
         self.assertEndsCleanly(game)
 
     def test_in_a_tab_the_page_names_game_new_since_the_browser_keeps_ctrl_n(self):
@@ -56,7 +62,7 @@ class AppWindowTests(WebTestCase):
         game, window = self.game_in(x_server, app=False)
         self.assertIsNotNone(game.rect("#tab-note"), "a tab shows no note on how to start a game")
         mark = game.drawn()
-        x_server.keys("alt+g", "n")
+        x_server.xdotool("key", "--delay", "50", "alt+g", "n")
         game.wait_idle(mark, at_least=1)
         self.assertSettledBoard(game.board(), "after Alt+G, N typed in a tab")
 

@@ -17,9 +17,18 @@
   Object.defineProperty(window, '__glintorbWatch', { value: watch });
 
   // A cheap fingerprint of the canvas's pixels, to tell presented pictures apart.
+  // Read through a canvas of the watch's own, so that the page's canvas is never read back.
+  const copy = document.createElement('canvas');
+  const copyContext = copy.getContext('2d', { willReadFrequently: true });
   function pixels(canvas) {
-    const context = canvas.getContext('2d');
-    return context && canvas.width && canvas.height ? context.getImageData(0, 0, canvas.width, canvas.height) : null;
+    if (!canvas || !canvas.width || !canvas.height) return null;
+    if (copy.width !== canvas.width || copy.height !== canvas.height) {
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+    }
+    copyContext.clearRect(0, 0, copy.width, copy.height);
+    copyContext.drawImage(canvas, 0, 0);
+    return copyContext.getImageData(0, 0, copy.width, copy.height);
   }
 
   function fingerprint(canvas) {

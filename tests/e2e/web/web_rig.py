@@ -144,15 +144,51 @@ def device_shot(answer):
     return harness.Shot(answer["width"], answer["height"], base64.b64decode(answer["rgb"]))
 
 
+def _field_offset(around, width, height, margin):
+    """Where in `around` the canvas of width x height starts: the offset, within the margin,
+    at which its corners are the white field's; the middle one when nothing is drawn yet."""
+    best = (margin, margin)
+    for dy in range(2 * margin + 1):
+        for dx in range(2 * margin + 1):
+            corners = [(dx, dy), (dx + width - 1, dy), (dx, dy + height - 1), (dx + width - 1, dy + height - 1)]
+            if all(0 <= x < around.width and 0 <= y < around.height for x, y in corners) and all(
+                    around.pixel(x, y) == harness.WHITE for x, y in corners):
+                outside = [(dx - 1, dy), (dx + width, dy + height - 1)]
+                if all(not (0 <= x < around.width and 0 <= y < around.height) or around.pixel(x, y) != harness.WHITE
+                       for x, y in outside):
+                    return dx, dy
+    return best
+
+
+def _device_spans(count, ratio, limit):
+    """Per logical pixel, the device pixels whose centres lie inside it."""
+    spans = []
+    for index in range(count):
+        first = math.ceil(index * ratio - 0.5)
+        last = math.ceil((index + 1) * ratio - 0.5) - 1
+        spans.append([min(limit - 1, max(0, value)) for value in range(first, max(first, last) + 1)])
+    return spans
+
+
 def logical_shot(shot, ratio):
-    """The picture in the board's own 156 x 155 pixels: the device pixel at each one's centre."""
-    xs = [min(shot.width - 1, math.floor((x + 0.5) * ratio)) for x in range(harness.CLIENT_WIDTH)]
-    ys = [min(shot.height - 1, math.floor((y + 0.5) * ratio)) for y in range(harness.CLIENT_HEIGHT)]
+    """The picture in the board's own 156 x 155 pixels. Each shows the darkest of the device
+    pixels centred inside it: where any of them shows the pen, the logical pixel does too,
+    as at ratio 1; inside a bubble they are all its colour."""
+    columns = _device_spans(harness.CLIENT_WIDTH, ratio, shot.width)
+    rows = _device_spans(harness.CLIENT_HEIGHT, ratio, shot.height)
     rgb = bytearray()
-    for y in ys:
-        row = shot.rgb[3 * y * shot.width:3 * (y + 1) * shot.width]
-        for x in xs:
-            rgb += row[3 * x:3 * x + 3]
+    data = shot.rgb
+    for ys in rows:
+        for xs in columns:
+            best, darkness = None, None
+            for y in ys:
+                for x in xs:
+                    offset = 3 * (y * shot.width + x)
+                    pixel = data[offset:offset + 3]
+                    value = max(pixel)
+                    if darkness is None or value < darkness:
+                        best, darkness = pixel, value
+            rgb += best
     return harness.Shot(harness.CLIENT_WIDTH, harness.CLIENT_HEIGHT, bytes(rgb))
 
 
@@ -206,7 +242,13 @@ class WebGame(harness.Started, harness.Watched):
         """Evaluates expression until it is truthy; returns its value."""
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except BridgeError as error:
+                # A page that is loading anew has no context to ask for a moment.
+                if "context" not in str(error).lower() or time.monotonic() > deadline:
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:
@@ -275,7 +317,16 @@ class WebGame(harness.Started, harness.Watched):
         return box
 
     def board_device_shot(self):
-        return self.screen(self.canvas_box())
+        """The canvas's device pixels as the screen shows them. The compositor snaps the
+        canvas to the device pixel grid: a shot two pixels larger all round finds where."""
+        box = self.canvas_box()
+        width, height = self.evaluate(f"(c => [c.width, c.height])(document.querySelector('{CANVAS}'))")
+        margin = 2
+        left, top = round(box["x"] * self.ratio) - margin, round(box["y"] * self.ratio) - margin
+        around = self.screen({"x": left / self.ratio, "y": top / self.ratio,
+                              "width": (width + 2 * margin) / self.ratio, "height": (height + 2 * margin) / self.ratio})
+        dx, dy = _field_offset(around, width, height, margin)
+        return around.crop(dx, dy, width, height)
 
     def client_shot(self):
         return logical_shot(self.board_device_shot(), self.ratio)
