@@ -70,9 +70,9 @@ done
 [ "$differing" = 0 ] || fail "$differing of the ${#made_first[@]} packages differ between the two clones"
 one=${made_first[0]}
 
-# Their dates are the last commit's.
+# The Debian package's dates are the last commit's.
 commit_date=$(TZ=UTC date -d "@$(git -C "$first" log -1 --format=%ct)" '+%F %T')
 dates=$(dpkg-deb --fsys-tarfile "$one" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }' | sort -u)
 [ "$dates" = "$commit_date" ] || fail "the files in the package are dated $dates, not $commit_date (the last commit)"
-echo "every file in them is dated $commit_date, the last commit's date"
+echo "every file in the Debian package is dated $commit_date, the last commit's date"
 rm -rf "$work"
