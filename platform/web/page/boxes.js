@@ -27,6 +27,14 @@ Glintorb.boxes = {
     ok.className = 'message-box-ok';
     ok.textContent = 'OK';
     ok.addEventListener('click', () => this.dismiss(box));
+    // A click anywhere on the box gives it the keys, as activating a box's window gives
+    // them to its button.
+    box.addEventListener('mousedown', (event) => {
+      if (event.target !== ok) {
+        event.preventDefault();
+        ok.focus({ preventScroll: true });
+      }
+    });
     buttons.appendChild(ok);
     box.appendChild(title);
     box.appendChild(text);
@@ -43,7 +51,7 @@ Glintorb.boxes = {
   show(number) {
     const box = this.made.get(number);
     document.getElementById('boxes').appendChild(box);
-    box.querySelector('.message-box-ok').focus();
+    box.querySelector('.message-box-ok').focus({ preventScroll: true });
   },
   dismiss(box) {
     const number = Number(box.dataset.box);

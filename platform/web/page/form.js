@@ -18,11 +18,11 @@ Glintorb.form = {
     game.hidden = false;
     document.getElementById('tab-note').hidden = false;
     Glintorb.events.accepting = true;
-    game.focus();
+    game.focus({ preventScroll: true });
   },
   focusGame() {
     const game = document.getElementById('game');
-    if (!game.hidden) game.focus();
+    if (!game.hidden) game.focus({ preventScroll: true });
   },
   hideGame() {
     Glintorb.events.accepting = false;
@@ -34,7 +34,7 @@ Glintorb.form = {
     this.hideGame();
     const ended = document.getElementById('ended');
     ended.hidden = false;
-    document.getElementById('start-again').focus();
+    document.getElementById('start-again').focus({ preventScroll: true });
   },
   showFault(text) {
     this.hideGame();

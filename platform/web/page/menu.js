@@ -92,7 +92,7 @@ Glintorb.menu = {
     entry.button.classList.add('open');
     entry.button.setAttribute('aria-expanded', 'true');
     this.highlight(active);
-    if (active < 0) entry.button.focus();
+    if (active < 0) entry.button.focus({ preventScroll: true });
   },
   close() {
     if (this.open < 0) return;
@@ -111,7 +111,7 @@ Glintorb.menu = {
     if (!entry) return;
     entry.items.forEach((item, index) => item.element.classList.toggle('active', index === position));
     this.active = position;
-    if (position >= 0) entry.items[position].element.focus();
+    if (position >= 0) entry.items[position].element.focus({ preventScroll: true });
   },
   choose(title, position) {
     const item = this.titles[title].items[position];
