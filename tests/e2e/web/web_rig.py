@@ -144,22 +144,6 @@ def device_shot(answer):
     return harness.Shot(answer["width"], answer["height"], base64.b64decode(answer["rgb"]))
 
 
-def _field_offset(around, width, height, margin):
-    """Where in `around` the canvas of width x height starts: the offset, within the margin,
-    at which its corners are the white field's; the middle one when nothing is drawn yet."""
-    best = (margin, margin)
-    for dy in range(2 * margin + 1):
-        for dx in range(2 * margin + 1):
-            corners = [(dx, dy), (dx + width - 1, dy), (dx, dy + height - 1), (dx + width - 1, dy + height - 1)]
-            if all(0 <= x < around.width and 0 <= y < around.height for x, y in corners) and all(
-                    around.pixel(x, y) == harness.WHITE for x, y in corners):
-                outside = [(dx - 1, dy), (dx + width, dy + height - 1)]
-                if all(not (0 <= x < around.width and 0 <= y < around.height) or around.pixel(x, y) != harness.WHITE
-                       for x, y in outside):
-                    return dx, dy
-    return best
-
-
 def _device_spans(count, ratio, limit):
     """Per logical pixel, the device pixels whose centres lie inside it."""
     spans = []
@@ -317,15 +301,18 @@ class WebGame(harness.Started, harness.Watched):
         return box
 
     def board_device_shot(self):
-        """The canvas's device pixels as the screen shows them. The compositor snaps the
-        canvas to the device pixel grid: a shot two pixels larger all round finds where."""
+        """The canvas's device pixels as the screen shows them. A shot whose edges fall on
+        whole device pixels, a little larger than the canvas, cut where the canvas sits."""
         box = self.canvas_box()
         width, height = self.evaluate(f"(c => [c.width, c.height])(document.querySelector('{CANVAS}'))")
-        margin = 2
-        left, top = round(box["x"] * self.ratio) - margin, round(box["y"] * self.ratio) - margin
-        around = self.screen({"x": left / self.ratio, "y": top / self.ratio,
-                              "width": (width + 2 * margin) / self.ratio, "height": (height + 2 * margin) / self.ratio})
-        dx, dy = _field_offset(around, width, height, margin)
+        step = next(k for k in range(1, 9) if abs(k * self.ratio - round(k * self.ratio)) < 1e-9)
+        left = math.floor((box["x"] - 1) / step) * step
+        top = math.floor((box["y"] - 1) / step) * step
+        right = math.ceil((box["x"] + box["width"] + 1) / step) * step
+        bottom = math.ceil((box["y"] + box["height"] + 1) / step) * step
+        around = self.screen({"x": left, "y": top, "width": right - left, "height": bottom - top})
+        dx = round(box["x"] * self.ratio) - round(left * self.ratio)
+        dy = round(box["y"] * self.ratio) - round(top * self.ratio)
         return around.crop(dx, dy, width, height)
 
     def client_shot(self):
