@@ -8,34 +8,21 @@
 
 #include <memory>
 #include <span>
-#include <vector>
 
-// A prepared shape's premultiplied pixels, each row split into spans: opaque spans are copied
-// as they are, the antialiased ones blended, the transparent ones left out.
-struct TSpriteImage {
-    explicit TSpriteImage(QImage Premultiplied);
+class QPainter;
 
-    struct TSpan {
-        int Row;
-        int Left;
-        int Length;
-        bool Opaque;
-    };
-    QImage Image;
-    std::vector<TSpan> Spans;
-};
-
-// One step: a fill of Area with Color, or the sprite's image with its corner at Area's.
+// One step: a fill of Area with Color, or the sprite (premultiplied) with its corner at Area's.
 struct TFrameStep {
     QRect Area;
     QRgb Color = 0;
-    std::shared_ptr<const TSpriteImage> Sprite;
+    std::shared_ptr<const QImage> Sprite;
 };
 
-// Whether the steps can write Target's pixels themselves: 32 bits a pixel, opaque or
-// premultiplied, and held by no one else.
-bool CanPaintSteps(const QImage& Target);
+// Whether the steps can be drawn straight into Target's memory: 32 bits a pixel, opaque or
+// premultiplied, as the images they are otherwise drawn into, and held by no one else.
+bool CanPaintStepsInto(const QImage& Target);
 
-// Draws the steps onto Target, their origin on Target's pixel Corner, writing only inside
-// Clip. A sprite blends exactly as Qt's raster painter blends it, to the last bit.
-void PaintSteps(QImage& Target, QPoint Corner, const QRect& Clip, std::span<const TFrameStep> Steps);
+// Draws the steps into Target, their origin on its pixel Corner, writing only inside Clip;
+// through a painter of its own on just those pixels, so each fill and copy is the very one
+// Qt would make drawing into the frame's own image.
+void PaintStepsInto(QImage& Target, QPoint Corner, const QRect& Clip, std::span<const TFrameStep> Steps);

@@ -64,7 +64,7 @@ struct TSprite {
     TPen Pen;
     TBrush Brush;
     QPoint Offset; // of the image's corner from the shape's origin, in real pixels
-    std::shared_ptr<const TSpriteImage> Pixels; // at ratio 1: copied as it is
+    std::shared_ptr<const QImage> Pixels; // premultiplied, at ratio 1: copied as it is
 };
 
 bool Matches(const TSprite& Sprite, TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
@@ -124,7 +124,7 @@ void Render(TSprite& Sprite, qreal Ratio)
         Painter.drawPolyline(Line);
     }
     Painter.end();
-    Sprite.Pixels = std::make_shared<const TSpriteImage>(std::move(Image));
+    Sprite.Pixels = std::make_shared<const QImage>(std::move(Image));
 }
 
 // The sprites of one ratio: a new ratio (the window went to another screen) starts afresh.
@@ -155,10 +155,10 @@ void DrawSprite(TCanvasSurface& Surface, const TSprite& Sprite, TPoint Origin)
     if (Surface.IsEmpty())
         return;
     const QPoint Corner = Surface.RealPoint(Origin.X, Origin.Y) + Sprite.Offset;
-    Surface.Add(TFrameStep{QRect(Corner, Sprite.Pixels->Image.size()), 0, Sprite.Pixels});
+    Surface.Add(TFrameStep{QRect(Corner, Sprite.Pixels->size()), 0, Sprite.Pixels});
     if (Surface.Changed) {
         const qreal Ratio = Surface.PixelRatio();
-        const QRectF Real(Corner, Sprite.Pixels->Image.size());
+        const QRectF Real(Corner, Sprite.Pixels->size());
         Surface.Changed(QRectF(Real.topLeft() / Ratio, Real.size() / Ratio).toAlignedRect());
     }
 }
@@ -226,7 +226,7 @@ void TCanvasSurface::DrawStepsIntoImage()
     // pixels still shared with a surface that shows them are not this one's to overwrite.
     if (Pixels.size() != RealSize || Pixels.format() != QImage::Format_RGB32 || !Pixels.isDetached())
         Pixels = QImage(RealSize, QImage::Format_RGB32);
-    PaintSteps(Pixels, QPoint(), Pixels.rect(), *Steps);
+    PaintStepsInto(Pixels, QPoint(), Pixels.rect(), *Steps);
     Steps.reset();
 }
 
@@ -252,7 +252,7 @@ void TCanvasSurface::Add(const TFrameStep& Step)
     }
     DrawStepsIntoImage();
     EndPainting();
-    PaintSteps(Pixels, QPoint(), Pixels.rect(), std::span<const TFrameStep>(&Step, 1));
+    PaintStepsInto(Pixels, QPoint(), Pixels.rect(), std::span<const TFrameStep>(&Step, 1));
 }
 
 bool TCanvasSurface::ShowStraightOn(QPainter& Painter, QPoint Corner)
@@ -261,12 +261,12 @@ bool TCanvasSurface::ShowStraightOn(QPainter& Painter, QPoint Corner)
     QPaintDevice* Device = Engine ? Engine->paintDevice() : nullptr;
     if (Steps && Device && Device->devType() == QInternal::Image) {
         QImage& Target = *static_cast<QImage*>(Device);
-        if (CanPaintSteps(Target)) {
+        if (CanPaintStepsInto(Target)) {
             // Only where Qt lets this paint event draw: its clip, in the device's pixels.
             const QRect Placed(Corner, RealSize);
             const QRegion Allowed = Engine->systemClip().isEmpty() ? QRegion(Target.rect()) : Engine->systemClip();
             for (const QRect& Part : Allowed & Placed)
-                PaintSteps(Target, Corner, Part, *Steps);
+                PaintStepsInto(Target, Corner, Part, *Steps);
             return true;
         }
     }
@@ -428,24 +428,7 @@ TColor TCanvas::Pixel(int X, int Y)
     return FromQColor(Image.pixelColor(RealX, RealY));
 }
 
-TBitmap::TBitmap()
-    : SurfaceState(std::make_unique<TCanvasSurface>()),
-      CanvasObject(std::make_unique<TCanvas>(*SurfaceState)),
-      Canvas(CanvasObject.get())
+void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
 {
-}
-
-TBitmap::~TBitmap() = default;
-
-int TBitmap::Width() const { return SurfaceState->Width(); }
-int TBitmap::Height() const { return SurfaceState->Height(); }
-
-void TBitmap::SetWidth(int Value)
-{
-    SurfaceState->Reallocate(Value, SurfaceState->Height(), BitmapPixelRatio(), Qt::white);
-}
-
-void TBitmap::SetHeight(int Value)
-{
-    SurfaceState->Reallocate(SurfaceState->Width(), Value, BitmapPixelRatio(), Qt::white);
+    Reallocate(Width, Height, BitmapPixelRatio(), Qt::white);
 }
