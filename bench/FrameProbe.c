@@ -2,11 +2,13 @@
  * starts the program, watches the X server's damage reports on its window and types at it
  * with XTest. One run prints one JSON object on standard output:
  *   start-up to first frame (clock read right before fork, to the first damage on the window),
- *   key to screen (arrow key sent, to the first damage after it),
+ *   key to screen (arrow key sent, to the first damage after it; each key waits for the
+ *   window to have had no damage for --key-quiet-ms, 300 by default, as a player's keys are
+ *   far apart next to a frame),
  *   the damage bursts of each cascade (Ctrl+N sent, to quiet), whose spacing is the pass period,
  *   CPU used while idle, and peak resident memory (VmHWM, and ru_maxrss from wait4).
  *
- *   glintorb_frame_probe [--keys N] [--cascades N] [--idle-ms MS] [--terminate] -- PROGRAM [ARGUMENTS]
+ *   glintorb_frame_probe [--keys N] [--cascades N] [--idle-ms MS] [--key-quiet-ms MS] [--terminate] -- PROGRAM [ARGUMENTS]
  *
  * DISPLAY names the X server (an Xvfb of its own: no window manager, nothing else drawing). */
 #define _GNU_SOURCE
@@ -40,7 +42,8 @@ typedef struct {
     int keys;            /* arrow keys timed, key to screen */
     int cascades;        /* Ctrl+N cascades recorded */
     int idle_ms;         /* idle time over which the CPU used is read */
-    int settle_ms;       /* quiet that ends start-up and precedes every key */
+    int settle_ms;       /* quiet that ends start-up and precedes every cascade */
+    int key_quiet_ms;    /* quiet before each timed key: how far apart a player's keys are */
     int cascade_quiet_ms;/* quiet that ends a cascade: several pass periods */
     int burst_gap_ms;    /* a damage this long after the previous one starts a new burst */
     int timeout_ms;      /* longest wait for anything */
@@ -368,7 +371,7 @@ static int parse_int(const char* text, const char* name)
 
 static options_t parse_options(int count, char** arguments)
 {
-    options_t options = {.keys = 20, .cascades = 2, .idle_ms = 2000, .settle_ms = 300,
+    options_t options = {.keys = 20, .cascades = 2, .idle_ms = 2000, .settle_ms = 300, .key_quiet_ms = 300,
                          .cascade_quiet_ms = 600, .burst_gap_ms = 30, .timeout_ms = 20000};
     int index = 1;
     for (; index < count; ++index) {
@@ -388,13 +391,14 @@ static options_t parse_options(int count, char** arguments)
         else if (strcmp(name, "--cascades") == 0) options.cascades = value;
         else if (strcmp(name, "--idle-ms") == 0) options.idle_ms = value;
         else if (strcmp(name, "--settle-ms") == 0) options.settle_ms = value;
+        else if (strcmp(name, "--key-quiet-ms") == 0) options.key_quiet_ms = value;
         else if (strcmp(name, "--cascade-quiet-ms") == 0) options.cascade_quiet_ms = value;
         else if (strcmp(name, "--burst-gap-ms") == 0) options.burst_gap_ms = value;
         else if (strcmp(name, "--timeout-ms") == 0) options.timeout_ms = value;
         else fail("unknown option %s", name);
     }
     if (index >= count)
-        fail("usage: glintorb_frame_probe [--keys N] [--cascades N] [--idle-ms MS] [--terminate] [--verbose] "
+        fail("usage: glintorb_frame_probe [--keys N] [--cascades N] [--idle-ms MS] [--key-quiet-ms MS] [--terminate] [--verbose] "
              "-- PROGRAM [ARGUMENTS]");
     options.program = arguments + index;
     return options;
@@ -511,7 +515,7 @@ int main(int count, char** arguments)
     int key_count = 0, key_misses = 0;
     int key_box[4] = {0, 0, 0, 0};
     for (int key = 0; key < options.keys; ++key) {
-        wait_quiet(&probe, options.settle_ms / 2, options.timeout_ms);
+        wait_quiet(&probe, options.key_quiet_ms, options.timeout_ms);
         long before = probe.damage_events;
         reset_box(&probe);
         /* Pressed and let go at once, as a player taps: only the press does anything. */

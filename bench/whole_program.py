@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
-"""Whole-program figures of the game beside the floor program, measured from outside.
+"""Whole-program figures of the game beside the floor program and a genre peer, measured from outside.
 
-Under one Xvfb, at each QT_SCALE_FACTOR, glintorb_frame_probe starts the game and the floor
-in turn (game, floor, floor, game, ...) and watches the X server's damage reports while it
-types with XTest: start-up to first frame, key to screen, the pass period of cascades, CPU
-while idle and peak resident memory. Neither program is asked for anything: no trace
-variables, no output of its own. Every figure printed was measured in this run.
+Under one Xvfb, at each scale, glintorb_frame_probe starts the game, the floor and (when
+given) the peer in turn, each round in another order, and watches the X server's damage
+reports while it types with XTest: start-up to first frame, key to screen, the pass period
+of cascades, CPU while idle and peak resident memory. No program is asked for anything: no
+trace variables, no output of its own. Every figure printed was measured in this run.
+
+The peer is Debian's sgt-puzzles samegame (GTK 3), played with the same arrow keys, which
+move its cursor. Its scale: GDK_SCALE at whole scales; GTK 3 has no fractional one, so at
+1.5 its tiles are drawn 1.5 times their size (SAMEGAME_TILESIZE) and its text 1.5 times
+(GDK_DPI_SCALE). Like the game and the floor where there is no session bus, it is started
+without one and without the accessibility bridge.
+
+Keys are spaced as a player's are, far apart next to a frame: each is sent only after the
+window has had no damage for --key-quiet-ms (300 by default).
 
     whole_program.py --probe build/bench/glintorb_frame_probe --game build/glintorb \\
-                     --floor build/bench/glintorb_floor
+                     --floor build/bench/glintorb_floor [--peer /usr/games/sgt-samegame]
 """
 
 import argparse
@@ -22,7 +31,9 @@ import tempfile
 import time
 
 PASS_MS = 100.0
-PROGRAMS = ("game", "floor")
+PROGRAMS = ("game", "floor", "peer")
+# samegame's own tile size at scale 1, in pixels.
+PEER_TILE = 32
 
 
 def fail(message):
@@ -67,21 +78,33 @@ class Runner:
         self.runtime_dir = tempfile.mkdtemp(prefix="glintorb-bench-")
         os.chmod(self.runtime_dir, 0o700)
 
-    def env(self, scale):
+    def env(self, name, scale):
         env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("QT_", "GLINTORB_")) and key != "WAYLAND_DISPLAY"}
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir, QT_QPA_PLATFORM="xcb",
-                   QT_SCALE_FACTOR=scale)
+               if not key.startswith(("QT_", "GLINTORB_", "GDK_", "SAMEGAME_")) and key != "WAYLAND_DISPLAY"}
+        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir)
+        if name == "peer":
+            whole = float(scale).is_integer()
+            env.update(GDK_BACKEND="x11", GDK_SCALE=str(int(float(scale))) if whole else "1",
+                       NO_AT_BRIDGE="1", DBUS_SESSION_BUS_ADDRESS="disabled:")
+            if not whole:
+                env.update(GDK_DPI_SCALE=scale, SAMEGAME_TILESIZE=str(round(PEER_TILE * float(scale))))
+        else:
+            env.update(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=scale)
         return env
 
     def run(self, name, scale, session):
-        if session:
+        if session and name == "peer":
+            # No cascade to watch, and no Ctrl+X: it ends as a desktop ends it.
+            arguments = ["--keys", str(self.options.keys), "--cascades", "0", "--idle-ms", str(self.options.idle_ms),
+                         "--terminate"]
+        elif session:
             arguments = ["--keys", str(self.options.keys), "--cascades", str(self.options.cascades),
                          "--idle-ms", str(self.options.idle_ms)]
         else:
             arguments = ["--keys", "0", "--cascades", "0", "--idle-ms", "0", "--terminate"]
+        arguments += ["--key-quiet-ms", str(self.options.key_quiet_ms)]
         command = [self.probe, *arguments, "--", self.programs[name]]
-        result = subprocess.run(command, env=self.env(scale), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        result = subprocess.run(command, env=self.env(name, scale), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True, timeout=300)
         if result.returncode != 0:
             fail(f"{name} at scale {scale}: probe failed ({result.returncode}): {result.stderr.strip()[-2000:]}")
@@ -90,11 +113,14 @@ class Runner:
         except json.JSONDecodeError:
             fail(f"{name} at scale {scale}: unreadable probe output: {result.stdout[-500:]}")
 
-    def alternate(self, scale, pairs, session):
-        """Game and floor in turn; the order flips every pair so neither always goes first."""
-        runs = {name: [] for name in PROGRAMS}
-        for pair in range(pairs):
-            for name in (PROGRAMS if pair % 2 == 0 else PROGRAMS[::-1]):
+    def alternate(self, scale, rounds, session):
+        """Every program once a round; the order turns each round, so none always goes first."""
+        names = [name for name in PROGRAMS if name in self.programs]
+        runs = {name: [] for name in names}
+        for turn in range(rounds):
+            shift = turn % len(names)
+            order = names[shift:] + names[:shift]
+            for name in (order if turn % 2 == 0 else order[::-1]):
                 runs[name].append(self.run(name, scale, session))
         return runs
 
@@ -122,7 +148,7 @@ def pass_periods(runs):
 
 def summarise(starts, sessions):
     figures = {}
-    for name in PROGRAMS:
+    for name in sessions:
         keys = [key for run in sessions[name] for key in run["key_ms"]]
         figures[name] = {
             "startup_ms": describe([run["startup_ms"] for run in starts[name]]),
@@ -168,13 +194,13 @@ def triple(d, digits=2):
 
 
 def print_tables(results, in_process_dir):
-    print("\n== Whole program, game beside floor (ms unless marked; min / median / max)")
+    print("\n== Whole program, game beside floor and peer (ms unless marked; min / median / max)")
     print("| Scale | Program | Key to screen | Pass period, mean / median (max) | Start-up to first frame "
           "| Peak RSS (KiB, median) | Key handler in process |")
     print("|---|---|---|---|---|---|---|")
     for scale, figures in results.items():
         handler = in_process_handler_us(in_process_dir, scale)
-        for name in PROGRAMS:
+        for name in figures:
             f = figures[name]
             period = f["pass_period_ms"]
             period_text = (f"{period['mean']:.3f} / {period['median']:.3f} ({period['max']:.3f}), n={period['n']}"
@@ -184,9 +210,10 @@ def print_tables(results, in_process_dir):
                   f"{triple(f['startup_ms'])} | {f['peak_rss_kb']['median']:.0f} | {handler_text} |")
 
     print("\n== Goals (benchmarks, not tests)")
-    print("| Scale | Key to screen, median game / floor (<= 1.2) | Pass period, mean (<= 101 ms; at 1x aim <= 100.5) "
+    print("| Scale | Key to screen, median game / floor (<= 1.2) | Key to screen, median game / peer (< 1) "
+          "| Pass period, mean (<= 101 ms; at 1x aim <= 100.5) "
           "| Start-up, median game / floor (<= 1.05) | Peak RSS, median game - floor (<= +1024 KiB) |")
-    print("|---|---|---|---|---|")
+    print("|---|---|---|---|---|---|")
     for scale, figures in results.items():
         game, floor = figures["game"], figures["floor"]
         key_ratio = game["key_to_screen_ms"]["median"] / floor["key_to_screen_ms"]["median"]
@@ -198,13 +225,17 @@ def print_tables(results, in_process_dir):
             return "met" if met else "missed"
 
         aim = f"; aim {verdict(period <= PASS_MS + 0.5)}" if float(scale) == 1 else ""
-        print(f"| {scale} | {key_ratio:.3f} x, {verdict(key_ratio <= 1.2)} | {period:.3f} ms, "
+        peer_text = "(no peer)"
+        if "peer" in figures:
+            peer_ratio = game["key_to_screen_ms"]["median"] / figures["peer"]["key_to_screen_ms"]["median"]
+            peer_text = f"{peer_ratio:.3f} x, {verdict(peer_ratio < 1)}"
+        print(f"| {scale} | {key_ratio:.3f} x, {verdict(key_ratio <= 1.2)} | {peer_text} | {period:.3f} ms, "
               f"{verdict(period <= PASS_MS + 1)}{aim} | {start_ratio:.3f} x, {verdict(start_ratio <= 1.05)} | "
               f"{rss:+.0f} KiB, {verdict(rss <= 1024)} |")
 
     print("\n== Also measured")
     for scale, figures in results.items():
-        for name in PROGRAMS:
+        for name in figures:
             f = figures[name]
             idle = f["idle_cpu_ms"]
             print(f"  scale {scale} {name:5}: window {f['window'][0]} x {f['window'][1]}, key damage "
@@ -221,12 +252,15 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--game", required=True)
     parser.add_argument("--floor", required=True)
+    parser.add_argument("--peer", help="a genre peer to measure beside them: sgt-puzzles' samegame")
     parser.add_argument("--scales", default="1,1.5,2,3", help="QT_SCALE_FACTOR values, comma-separated")
     parser.add_argument("--startup-runs", type=int, default=10, help="start-up-only runs of each, per scale")
     parser.add_argument("--sessions", type=int, default=3, help="full sessions of each, per scale")
     parser.add_argument("--keys", type=int, default=20, help="arrow keys timed per session")
     parser.add_argument("--cascades", type=int, default=3, help="New games per session")
     parser.add_argument("--idle-ms", type=int, default=2000, help="idle time per session")
+    parser.add_argument("--key-quiet-ms", type=int, default=300,
+                        help="no damage for this long before each timed key, as between a player's keys")
     parser.add_argument("--in-process", help="directory of glintorb_bench's micro-ratio-SCALE.json files")
     parser.add_argument("--json", help="also write every run and figure to this file")
     options = parser.parse_args()
@@ -235,6 +269,10 @@ def main():
     if not shutil.which("Xvfb"):
         fail("Xvfb is not installed")
     programs = {"game": os.path.abspath(options.game), "floor": os.path.abspath(options.floor)}
+    if options.peer:
+        if not os.access(options.peer, os.X_OK):
+            fail(f"the peer {options.peer} is not installed")
+        programs["peer"] = os.path.abspath(options.peer)
     probe = os.path.abspath(options.probe)
     scales = [scale.strip() for scale in options.scales.split(",") if scale.strip()]
 
@@ -243,8 +281,9 @@ def main():
     results, raw = {}, {}
     try:
         print(f"Xvfb on {server.display}; per scale {options.startup_runs} start-up runs and {options.sessions} "
-              f"sessions ({options.cascades} New games, {options.keys} arrow keys, {options.idle_ms} ms idle) of "
-              "each, game and floor alternating; one warm-up pair first, not counted", flush=True)
+              f"sessions ({options.cascades} New games, {options.keys} arrow keys each after "
+              f"{options.key_quiet_ms} ms without damage, {options.idle_ms} ms idle) of each of "
+              f"{', '.join(programs)} in turn; one warm-up round first, not counted", flush=True)
         runner.alternate(scales[0], 1, session=False)
         for scale in scales:
             begun = time.monotonic()
