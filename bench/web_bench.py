@@ -14,6 +14,7 @@ import argparse
 import gzip
 import json
 import os
+import random
 import statistics
 import sys
 import time
@@ -103,6 +104,9 @@ def pass_periods(server, ratio, cascades):
         for _ in range(cascades):
             mark = browser.presented()
             browser.bridge.request("keys", keys=["ctrl+n"])
+            # Ctrl alone is a key too: its resolution comes first, drawn once a game has
+            # started, and before the first one a second of passes that draw nothing.
+            browser.wait_for(f"__glintorbWatch.presented.length > {mark}")
             end = browser.wait_quiet()
             frames = browser.evaluate(f"__glintorbWatch.presented.slice({mark}, {end}).map(f => f.time)")
             passes.append(len(frames))
@@ -131,7 +135,8 @@ def key_to_screen(server, path, ratio, count, setup):
             pressed = browser.evaluate(f"__glintorbWatch.keydowns[{keys}].time")
             shown = browser.evaluate(f"__glintorbWatch.presented[{frames}].time")
             latencies.append(shown - pressed)
-            time.sleep(0.05)
+            # An uneven pause, so that keys fall at every point between two frames.
+            time.sleep(0.04 + random.random() * 0.04)
         return latencies[count // 10:]  # the first ones warm the page up
     finally:
         browser.close()
@@ -160,7 +165,7 @@ def main():
     parser.add_argument("--ratios", default="1,2")
     parser.add_argument("--loads", type=int, default=10)
     parser.add_argument("--cascades", type=int, default=10)
-    parser.add_argument("--keys", type=int, default=60)
+    parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--json", help="where to write the figures")
     arguments = parser.parse_args()
     missing = web_rig.missing_tools()
