@@ -105,8 +105,9 @@ class LostDisplayTests(FaultCase):
         game.new_game()
         trace = PassTrace(game.game.pid, os.path.join(self.workdir, "passes.strace"))
         self.addCleanup(trace.close)
-        game.keys(*["y"] * QUEUED_TURNS, delay=0)
-        # Busy with the first of them: every other key is waiting in the game's own queue.
+        # Typed during a new game's cascade, the turns wait in one batch that Qt's X client has
+        # read already, and delivers whole.
+        game.keys("ctrl+n", *["y"] * QUEUED_TURNS, delay=0)
         deadline = time.monotonic() + harness.IDLE_TIMEOUT
         while len(trace.starts()) < 3:
             self.assertLess(time.monotonic(), deadline, "the queued keys made no passes")
