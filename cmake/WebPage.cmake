@@ -5,6 +5,19 @@ set(GLINTORB_PAGE_SOURCE ${PROJECT_SOURCE_DIR}/platform/web/page)
 set(GLINTORB_PAGE_DIR ${PROJECT_BINARY_DIR}/page)
 set_target_properties(glintorb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GLINTORB_PAGE_DIR})
 
+# While the loop or Sleep waits, Asyncify saves the frames down to main. By default it
+# prepares every function an indirect call might reach, which doubles the program; instead
+# it is told which functions make the indirect calls on the way from the loop to Sleep, and
+# which call those in turn: std::function, the handlers the form resource binds, the menu's
+# OnClick and the form's OnKeyDown, the rules' virtual Pause, and the loop's own. An
+# optimised build inlines some of them, and wasm-opt warns of the names it did not find.
+# A debug build checks that nothing is missing: ASSERTIONS stops where a call was suspended
+# that was not prepared for it.
+target_link_options(glintorb PRIVATE
+  "SHELL:-s ASYNCIFY_IGNORE_INDIRECT=1"
+  "SHELL:-s ASYNCIFY_ADD=['*std::__2::function*::operator*','*std::__2::__function::*','*std::__2::__invoke*','*TPublishedTable::*','*TMenuItem::Click*','*TForm::KeyDown*','*TForm::RunShortCut*','*TPlatformAccess::*','*HandleEvent*','*HandleKey*','*RunMenuCommand*','*TGlintorbRules::*','*TFmGlintorb::*']"
+  $<$<CONFIG:Debug>:SHELL:-s ASSERTIONS=2>)
+
 find_program(GLINTORB_RSVG_CONVERT rsvg-convert)
 if(NOT GLINTORB_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert renders the page's icons: install the Debian package librsvg2-bin")

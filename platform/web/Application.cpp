@@ -22,7 +22,7 @@ void TApplication::Run()
 {
     if (!Terminated && MainFormObject) {
         MainFormObject->Show();
-        HandleEventsUntil([] { return false; });
+        HandleEventsUntil([](int) { return false; }, 0);
     }
     DestroyForms();
     PageBoxCloseAll();

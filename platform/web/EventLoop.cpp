@@ -58,16 +58,16 @@ void HandleEvent(int Kind)
 
 } // namespace
 
-void HandleEventsUntil(const std::function<bool()>& Done)
+void HandleEventsUntil(TDoneTest Done, int Argument)
 {
-    while (!Application->IsTerminated() && !Done()) {
+    while (!Application->IsTerminated() && !Done(Argument)) {
         if (const int Kind = PageTakeEvent()) {
             HandleEvent(Kind);
             continue;
         }
         // As on the desktop, painting waits until nothing else does.
         TPaintBoxWidget::PaintAllPending();
-        if (!Application->IsTerminated() && !Done())
+        if (!Application->IsTerminated() && !Done(Argument))
             PageWaitForEvent();
     }
 }

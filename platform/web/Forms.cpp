@@ -8,12 +8,6 @@
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow) {}
 
-TForm::~TForm()
-{
-    // The controls' canvases sit on the window's client area: free the controls first.
-    DestroyComponents();
-    delete Window;
-}
 
 TClientArea& TForm::ClientArea() const { return Window->Client; }
 
@@ -31,18 +25,11 @@ int TForm::Top() const { return Window->Top; }
 void TForm::SetLeft(int Value) { Window->Left = Value; }
 void TForm::SetTop(int Value) { Window->Top = Value; }
 
-void TForm::SetClientWidth(int Value)
+void TForm::ResizeClientArea(int Width, int Height)
 {
-    Window->Client.Width = Value < 0 ? 0 : Value;
+    Window->Client.Width = Width < 0 ? 0 : Width;
+    Window->Client.Height = Height < 0 ? 0 : Height;
     PageSetClientSize(Window->Client.Width, Window->Client.Height);
-    Realign();
-}
-
-void TForm::SetClientHeight(int Value)
-{
-    Window->Client.Height = Value < 0 ? 0 : Value;
-    PageSetClientSize(Window->Client.Width, Window->Client.Height);
-    Realign();
 }
 
 // The page has no window frame to style: the form's client area is its whole size anyway.

@@ -98,24 +98,7 @@ TColor TCanvas::Pixel(int X, int Y)
     return PageCanvasPixel(Surface.Handle(), X, Y);
 }
 
-TBitmap::TBitmap()
-    : SurfaceState(std::make_unique<TCanvasSurface>()),
-      CanvasObject(std::make_unique<TCanvas>(*SurfaceState)),
-      Canvas(CanvasObject.get())
+void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
 {
-}
-
-TBitmap::~TBitmap() = default;
-
-int TBitmap::Width() const { return SurfaceState->Width(); }
-int TBitmap::Height() const { return SurfaceState->Height(); }
-
-void TBitmap::SetWidth(int Value)
-{
-    SurfaceState->Reallocate(Value, SurfaceState->Height(), BitmapPixelRatio(), clWhite);
-}
-
-void TBitmap::SetHeight(int Value)
-{
-    SurfaceState->Reallocate(SurfaceState->Width(), Value, BitmapPixelRatio(), clWhite);
+    Reallocate(Width, Height, BitmapPixelRatio(), clWhite);
 }

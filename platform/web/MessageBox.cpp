@@ -15,6 +15,6 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     for (const std::string& Line : MessageLines(Text ? Text : ""))
         PageBoxAddLine(Box, Line.c_str());
     PageBoxShow(Box);
-    HandleEventsUntil([Box] { return TakeDismissedBox(Box); });
+    HandleEventsUntil(TakeDismissedBox, Box);
     return IDOK;
 }
