@@ -1,9 +1,17 @@
 // What every back end's form does alike: building itself from its resource, its OnCreate
-// and OnDestroy, and handing keys to its handler or its menu's shortcuts.
+// and OnDestroy, its client size, and handing keys to its handler or its menu's shortcuts.
 #include "Forms.h"
 
 #include "FormLoader.h"
+#include "FormWindow.h" // the back end's
 #include "Resources.h"
+
+TForm::~TForm()
+{
+    // The controls live on the window: free them first.
+    DestroyComponents();
+    delete Window;
+}
 
 void TForm::CreateFromResource()
 {
@@ -32,6 +40,18 @@ void TForm::KeyDown(WORD& Key, TShiftState Shift)
 {
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
+}
+
+void TForm::SetClientWidth(int Value)
+{
+    ResizeClientArea(Value, ClientHeight());
+    Realign();
+}
+
+void TForm::SetClientHeight(int Value)
+{
+    ResizeClientArea(ClientWidth(), Value);
+    Realign();
 }
 
 bool TForm::RunShortCut(WORD Key, TShiftState Shift)

@@ -106,6 +106,9 @@ private:
     // The window system lost what the window showed: paint it again from the game state.
     void InvalidateControls();
     void BuildMenuBar();
+    // The back end's part of SetClientWidth and SetClientHeight: the client area takes
+    // this logical size.
+    void ResizeClientArea(int Width, int Height);
 
     TFormWindow* Window;
     // Set by the application on its main form: closing that one ends the application.

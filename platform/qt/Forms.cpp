@@ -26,12 +26,6 @@ TForm::TForm(TComponent* Owner)
 {
 }
 
-TForm::~TForm()
-{
-    // The controls' widgets live inside the window: free the controls first.
-    DestroyComponents();
-    delete Window;
-}
 
 TClientArea& TForm::ClientArea() const { return *Window->ClientArea(); }
 
@@ -42,16 +36,9 @@ int TForm::Top() const { return Window->y(); }
 void TForm::SetLeft(int Value) { Window->move(Value, Window->y()); }
 void TForm::SetTop(int Value) { Window->move(Window->x(), Value); }
 
-void TForm::SetClientWidth(int Value)
+void TForm::ResizeClientArea(int Width, int Height)
 {
-    Window->SetClientSize(Value, ClientHeight());
-    Realign();
-}
-
-void TForm::SetClientHeight(int Value)
-{
-    Window->SetClientSize(ClientWidth(), Value);
-    Realign();
+    Window->SetClientSize(Width, Height);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value)

@@ -21,11 +21,7 @@ void TPaintBox::AttachTo(TWinControl& Parent)
 }
 
 TPaintBox::TPaintBox(TComponent* Owner)
-    : TComponent(Owner), Widget(new TPaintBoxWidget([this] {
-          if (OnPaint)
-              OnPaint(this);
-      })),
-      Canvas(&Widget->Canvas())
+    : TComponent(Owner), Widget(new TPaintBoxWidget(*this)), Canvas(&Widget->Canvas())
 {
     Widget->SetBounds(0, 0, NewPaintBoxSize, NewPaintBoxSize);
 }

@@ -6,6 +6,7 @@
 
 #include "Dpi.h"
 #include "PaintBoxWidget.h"
+#include "PlatformAccess.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TShiftState CurrentShiftState()
 
 } // namespace
 
-TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), Client(*this)
+TFormWindow::TFormWindow(TForm& Form) : Form(Form), Client(*this)
 {
     RegisterWindowClass();
     StylesFor(TFormBorderStyle::bsSizeable, Style, ExtendedStyle);
@@ -240,10 +241,14 @@ void TFormWindow::KeyDown(WPARAM Key)
     const TShiftState Shift = CurrentShiftState();
     // The menu takes its shortcuts first, here rather than through an accelerator table:
     // a message box's own loop would never translate one.
-    if (Events.ShortCut && Events.ShortCut(Code, Shift))
+    if (TPlatformAccess::RunShortCut(Form, Code, Shift))
         return;
-    if (Events.KeyDown)
-        Events.KeyDown(Code, Shift);
+    TPlatformAccess::KeyDown(Form, Code, Shift);
+}
+
+void TFormWindow::Closed()
+{
+    TPlatformAccess::Closed(Form);
 }
 
 LRESULT CALLBACK TFormWindow::Procedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
@@ -306,8 +311,7 @@ LRESULT TFormWindow::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
         if (!ClosedOnce) {
             ClosedOnce = true;
             ShowWindow(WindowHandle, SW_HIDE);
-            if (Events.Closed)
-                Events.Closed();
+            Closed();
         }
         return 0;
     case WM_QUERYENDSESSION:
@@ -315,16 +319,14 @@ LRESULT TFormWindow::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
     case WM_ENDSESSION:
         if (WParam && !ClosedOnce) {
             ClosedOnce = true;
-            if (Events.Closed)
-                Events.Closed();
+            Closed();
         }
         return 0;
     case WM_DESTROY:
         // Destroyed by anything but the form itself: the game ends as when it is closed.
         if (!Destroying && !ClosedOnce) {
             ClosedOnce = true;
-            if (Events.Closed)
-                Events.Closed();
+            Closed();
         }
         return 0;
     default:

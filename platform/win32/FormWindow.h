@@ -25,14 +25,6 @@ public:
     int Height = 0;
 };
 
-// What the window tells its form.
-struct TFormWindowEvents {
-    std::function<void(WORD& Key, TShiftState Shift)> KeyDown;
-    // True when a menu item has this shortcut; it has been chosen.
-    std::function<bool(WORD Key, TShiftState Shift)> ShortCut;
-    std::function<void()> Closed;
-};
-
 // The menu command behind a leaf item.
 class TMenuAction {
 public:
@@ -43,7 +35,8 @@ public:
 
 class TFormWindow {
 public:
-    explicit TFormWindow(TFormWindowEvents Events);
+    // Keys, menu commands and closing go to Form.
+    explicit TFormWindow(TForm& Form);
     ~TFormWindow();
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
@@ -77,7 +70,9 @@ private:
     void FitFrame();
     SIZE FrameSize(unsigned Dpi) const;
 
-    TFormWindowEvents Events;
+    void Closed();
+
+    TForm& Form;
     HWND WindowHandle = nullptr;
     unsigned DpiValue = 96;
     TClientArea Client;

@@ -7,23 +7,8 @@
 #include "PaintBoxWidget.h"
 #include "PlatformAccess.h"
 
-TForm::TForm(TComponent* Owner)
-    : TWinControl(Owner),
-      Window(new TFormWindow({[this](WORD& Key, TShiftState Shift) { KeyDown(Key, Shift); },
-                              [this](WORD Key, TShiftState Shift) { return RunShortCut(Key, Shift); },
-                              [this] {
-                                  if (WhenClosed)
-                                      WhenClosed();
-                              }}))
-{
-}
+TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow(*this)) {}
 
-TForm::~TForm()
-{
-    // The controls' pixels are shown by the window: free the controls first.
-    DestroyComponents();
-    delete Window;
-}
 
 TClientArea& TForm::ClientArea() const { return Window->ClientArea(); }
 
@@ -65,16 +50,9 @@ int TForm::Top() const { return FrameOf(Window->Handle()).top; }
 void TForm::SetLeft(int Value) { MoveTo(Window->Handle(), Value, Top()); }
 void TForm::SetTop(int Value) { MoveTo(Window->Handle(), Left(), Value); }
 
-void TForm::SetClientWidth(int Value)
+void TForm::ResizeClientArea(int Width, int Height)
 {
-    Window->SetClientSize(Value, ClientHeight());
-    Realign();
-}
-
-void TForm::SetClientHeight(int Value)
-{
-    Window->SetClientSize(ClientWidth(), Value);
-    Realign();
+    Window->SetClientSize(Width, Height);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value)

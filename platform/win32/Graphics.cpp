@@ -241,24 +241,7 @@ TColor TCanvas::Pixel(int X, int Y)
                static_cast<int>(Value & 0xFF));
 }
 
-TBitmap::TBitmap()
-    : SurfaceState(std::make_unique<TCanvasSurface>()),
-      CanvasObject(std::make_unique<TCanvas>(*SurfaceState)),
-      Canvas(CanvasObject.get())
+void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
 {
-}
-
-TBitmap::~TBitmap() = default;
-
-int TBitmap::Width() const { return SurfaceState->Width(); }
-int TBitmap::Height() const { return SurfaceState->Height(); }
-
-void TBitmap::SetWidth(int Value)
-{
-    SurfaceState->Reallocate(Value, SurfaceState->Height(), BitmapDpi(), clWhite);
-}
-
-void TBitmap::SetHeight(int Value)
-{
-    SurfaceState->Reallocate(SurfaceState->Width(), Value, BitmapDpi(), clWhite);
+    Reallocate(Width, Height, BitmapDpi(), clWhite);
 }

@@ -7,8 +7,7 @@
 #include "Dpi.h"
 #include "FormWindow.h"
 
-TPaintBoxWidget::TPaintBoxWidget(std::function<void()> Paint)
-    : Paint(std::move(Paint)), CanvasObject(std::make_unique<TCanvas>(Screen))
+TPaintBoxWidget::TPaintBoxWidget(TPaintBox& Box) : Box(Box), CanvasObject(std::make_unique<TCanvas>(Screen))
 {
     Screen.Changed = [this](const RECT& Area) { CanvasChanged(Area); };
 }
@@ -79,7 +78,8 @@ void TPaintBoxWidget::Prepare(unsigned Dpi, bool SystemAsked)
         return;
     NeedsPaint = false;
     InPaint = true;
-    Paint();
+    if (Box.OnPaint)
+        Box.OnPaint(&Box);
     InPaint = false;
 }
 

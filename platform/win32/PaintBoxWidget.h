@@ -3,16 +3,17 @@
 // the screen whenever it paints.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "CanvasSurface.h"
+#include "Controls.h"
 
 class TFormWindow;
 
 class TPaintBoxWidget {
 public:
-    explicit TPaintBoxWidget(std::function<void()> Paint);
+    // Paints through Box's OnPaint.
+    explicit TPaintBoxWidget(TPaintBox& Box);
     ~TPaintBoxWidget();
     TPaintBoxWidget(const TPaintBoxWidget&) = delete;
     TPaintBoxWidget& operator=(const TPaintBoxWidget&) = delete;
@@ -42,7 +43,7 @@ public:
 private:
     void CanvasChanged(const RECT& Area);
 
-    std::function<void()> Paint;
+    TPaintBox& Box;
     TCanvasSurface Screen;
     std::unique_ptr<TCanvas> CanvasObject;
     TFormWindow* Window = nullptr;

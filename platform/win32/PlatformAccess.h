@@ -19,6 +19,12 @@ struct TPlatformAccess {
     static void CreateFromResource(TForm& Form) { Form.CreateFromResource(); }
     static bool RunShortCut(TForm& Form, WORD Key, TShiftState Shift) { return Form.RunShortCut(Key, Shift); }
     static void KeyDown(TForm& Form, WORD& Key, TShiftState Shift) { Form.KeyDown(Key, Shift); }
+    // The window closed: closing the main form ends the application.
+    static void Closed(TForm& Form)
+    {
+        if (Form.WhenClosed)
+            Form.WhenClosed();
+    }
     // As when the window system lost what the window showed.
     static void InvalidateControls(TForm& Form) { Form.InvalidateControls(); }
 };
