@@ -31,7 +31,9 @@ void TApplication::Initialize()
 void TApplication::Run()
 {
     if (!Terminated && MainFormObject && !TPlatformAccess::Window(*MainFormObject).Handle()) {
-        ShowFatalError("cannot open the game's window (error " + std::to_string(GetLastError()) + ")");
+        const TFormWindow& Window = TPlatformAccess::Window(*MainFormObject);
+        ShowFatalError("cannot open the game's window (Windows error "
+                       + std::to_string(Window.CreationError()) + ")");
         Terminated = true;
         ExitStatus = 1;
     }

@@ -73,8 +73,10 @@ TFormWindow::TFormWindow(TForm& Form) : Form(Form), Client(*this)
     OwnInvalid = CreateRectRgn(0, 0, 0, 0);
     WindowHandle = CreateWindowExA(ExtendedStyle, ClassName, "", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!WindowHandle)
+    if (!WindowHandle) {
+        CreationErrorCode = GetLastError();
         return;
+    }
     SetWindowLongPtrA(WindowHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(WindowHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFormWindow::Procedure));
     DpiValue = WindowDpi(WindowHandle);

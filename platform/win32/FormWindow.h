@@ -42,6 +42,8 @@ public:
     TFormWindow& operator=(const TFormWindow&) = delete;
 
     HWND Handle() const { return WindowHandle; }
+    // Why the window could not be made, when Handle() is null from the start.
+    DWORD CreationError() const { return CreationErrorCode; }
     unsigned Dpi() const { return DpiValue; }
     TClientArea& ClientArea() { return Client; }
 
@@ -74,6 +76,7 @@ private:
 
     TForm& Form;
     HWND WindowHandle = nullptr;
+    DWORD CreationErrorCode = 0;
     unsigned DpiValue = 96;
     TClientArea Client;
     DWORD Style = 0;
