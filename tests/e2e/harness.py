@@ -532,7 +532,12 @@ class Session(Started, Watched):
         return result.stdout
 
     def focus(self, window_id=None):
-        self.xdotool("windowfocus", "--sync", str(window_id or self.window_id))
+        if self.window_manager is not None:
+            # Asked of the window manager, as a click on the window does: Wine makes a window
+            # the active one only when the window manager hands it the focus.
+            self.xdotool("windowactivate", "--sync", str(window_id or self.window_id))
+        else:
+            self.xdotool("windowfocus", "--sync", str(window_id or self.window_id))
 
     def keys(self, *names, delay=12):
         """Types keys at whatever has the focus (xdotool uses XTEST, which Qt accepts)."""
