@@ -9,52 +9,8 @@ set -eu
 setup=$1
 work=$2
 
-rm -rf "$work"
-mkdir -p "$work/home"
-HOME=$work/home
-WINEPREFIX=$work/prefix
-WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-WINEDEBUG=-all
-export HOME WINEPREFIX WINEDLLOVERRIDES WINEDEBUG
-unset DISPLAY WAYLAND_DISPLAY
-
-server=
-manager=
-game=
-finish() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  [ -z "$manager" ] || kill "$manager" 2>/dev/null || true
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-}
-trap finish EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  limit=$1
-  shift
-  waited=0
-  until "$@"; do
-    [ "$waited" -lt "$((limit * 10))" ] || return 1
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
-
-wineboot -i >/dev/null 2>&1
-wineserver -w
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-openbox >/dev/null 2>&1 &
-manager=$!
+. "$(dirname "$0")/x_session.sh"
+start_x_session
 
 # Windows's folders as Unix paths.
 folder() {
@@ -82,13 +38,13 @@ echo "installed: $programs, $menu_entry, $key"
 
 wine "$programs/glintorb.exe" &
 game=$!
+cleanup_pids="$cleanup_pids $game"
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Glintorb$' | head -n 1) \
   || fail "the installed program showed no window"
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers ctrl+x
 status=0
 wait "$game" || status=$?
-game=
 [ "$status" -eq 0 ] || fail "the installed program ended with status $status after Ctrl+X"
 echo "the installed program started and ended with status 0"
 
