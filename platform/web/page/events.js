@@ -21,8 +21,25 @@ Glintorb.events = {
     }
   },
   whenQueued(wakeUp) {
-    if (this.queue.length > 0) Promise.resolve().then(wakeUp);
-    else this.waiting = wakeUp;
+    if (this.queue.length > 0) {
+      Promise.resolve().then(wakeUp);
+      return;
+    }
+    this.waiting = wakeUp;
+    this.routeWaitingKeys();
+  },
+
+  // Keys typed while the program is busy (a cascade) wait here, in order, menu keys among
+  // them: as on the desktop, Alt+G opens the menu only once the keys before it are handled.
+  waitingKeys: [],
+  idle() { return this.waiting !== null && this.queue.length === 0; },
+  routeWaitingKeys() {
+    while (this.idle() && this.waitingKeys.length > 0) this.route(this.waitingKeys.shift());
+  },
+  // To the open menu, to the menu's own keys, or else to the game.
+  route(key) {
+    if (Glintorb.menu.handleKey(key)) return;
+    this.push(this.KEY, [key.shiftKey ? 1 : 0, key.ctrlKey ? 1 : 0, key.altKey ? 1 : 0], [key.key, key.code]);
   },
   take() {
     this.current = this.queue.shift() || null;
@@ -43,7 +60,6 @@ Glintorb.events = {
 Glintorb.browserKeys = new Set(['F5', 'F11', 'F12']);
 
 window.addEventListener('keydown', function (event) {
-  if (Glintorb.menu.handleKey(event)) return;
   const target = event.target;
   if (target instanceof Element && target.closest('.message-box')) {
     // The box has the keys: Enter and Space press its button, Escape dismisses it too.
@@ -55,6 +71,8 @@ window.addEventListener('keydown', function (event) {
   }
   if (!Glintorb.events.accepting || Glintorb.browserKeys.has(event.key)) return;
   event.preventDefault();
-  Glintorb.events.push(Glintorb.events.KEY,
-    [event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0], [event.key, event.code]);
+  const events = Glintorb.events;
+  events.waitingKeys.push({ key: event.key, code: event.code, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey,
+    altKey: event.altKey, preventDefault() {} });
+  events.routeWaitingKeys();
 }, true);
