@@ -25,7 +25,27 @@ Glintorb.canvases = {
       observer.observe(canvas); // a browser without device-pixel boxes
     }
     this.list[handle].observer = observer;
+    this.list[handle].observe = () => {
+      observer.unobserve(canvas);
+      try {
+        observer.observe(canvas, { box: 'device-pixel-content-box' });
+      } catch (error) {
+        observer.observe(canvas);
+      }
+    };
+    this.watchRatio();
     return handle;
+  },
+  // A new ratio (zoom, another screen) changes the device size, which the observer reports;
+  // watching the ratio too makes sure the canvas is measured again even where it does not.
+  watchRatio() {
+    if (this.ratioQuery) return;
+    this.ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    this.ratioQuery.addEventListener('change', () => {
+      this.ratioQuery = null;
+      for (const surface of this.list) if (surface && surface.observe) surface.observe();
+      this.watchRatio();
+    }, { once: true });
   },
   resized(handle, entry) {
     const surface = this.list[handle];
