@@ -18,7 +18,8 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds AnswerTime{1000};
+// A bus answers in well under a millisecond; a silent one must not cost the player much.
+constexpr std::chrono::milliseconds AnswerTime{500};
 
 struct TBusSocket {
     std::string Name;
