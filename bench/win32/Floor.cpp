@@ -1,0 +1,114 @@
+// The floor for the Windows whole-program figures: the cheapest plain Win32 program that
+// shows the game's window (caption, the same menu bar and menus with their shortcuts, a
+// fixed 156 x 155 client area at the screen's DPI) and, like the game, repaints that whole
+// area on every key and on New. No form resource, no icon, no game: what the game costs
+// beyond it is ours. It is measured from outside under Wine, as the game is.
+#include <windows.h>
+
+namespace {
+
+constexpr UINT CommandNew = 1;
+constexpr UINT CommandExit = 2;
+constexpr UINT CommandInfo = 3;
+constexpr UINT CommandInstructions = 4;
+
+bool Flipped = false;
+
+// Each key flips between two shades, so the pixels on screen really change, as the game's
+// cursor does.
+void Redraw(HWND Window)
+{
+    Flipped = !Flipped;
+    InvalidateRect(Window, nullptr, FALSE);
+    UpdateWindow(Window);
+}
+
+HMENU MakeMenuBar()
+{
+    const HMENU Bar = CreateMenu();
+    const HMENU Game = CreatePopupMenu();
+    const HMENU Help = CreatePopupMenu();
+    AppendMenuA(Game, MF_STRING, CommandNew, "&New\tCtrl+N");
+    AppendMenuA(Game, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(Game, MF_STRING, CommandExit, "E&xit\tCtrl+X");
+    AppendMenuA(Help, MF_STRING, CommandInfo, "Info");
+    AppendMenuA(Help, MF_STRING, CommandInstructions, "Instructions");
+    AppendMenuA(Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Game), "&Game");
+    AppendMenuA(Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Help), "&Help");
+    return Bar;
+}
+
+LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    switch (Message) {
+    case WM_PAINT: {
+        PAINTSTRUCT Paint;
+        const HDC Surface = BeginPaint(Window, &Paint);
+        RECT Area;
+        GetClientRect(Window, &Area);
+        FillRect(Surface, &Area, GetSysColorBrush(Flipped ? COLOR_WINDOW : COLOR_BTNFACE));
+        EndPaint(Window, &Paint);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        // The shortcuts are matched here, as the game does; every other key repaints.
+        if (WParam == 'X' && GetKeyState(VK_CONTROL) < 0)
+            DestroyWindow(Window);
+        else
+            Redraw(Window);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(WParam) == CommandExit)
+            DestroyWindow(Window);
+        else if (LOWORD(WParam) == CommandNew)
+            Redraw(Window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(Window, Message, WParam, LParam);
+    }
+}
+
+// As the game: per-monitor DPI awareness, looked up at run time.
+void BecomeDpiAware()
+{
+    using TSetContext = BOOL WINAPI(DPI_AWARENESS_CONTEXT);
+    const HMODULE User32 = GetModuleHandleA("user32.dll");
+    auto* SetContext = reinterpret_cast<TSetContext*>(
+        reinterpret_cast<void*>(GetProcAddress(User32, "SetProcessDpiAwarenessContext")));
+    if (!(SetContext && SetContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)))
+        SetProcessDPIAware();
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int Show)
+{
+    BecomeDpiAware();
+    WNDCLASSA Class{};
+    Class.lpfnWndProc = WindowProcedure;
+    Class.hInstance = Instance;
+    Class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    Class.lpszClassName = "GlintorbFloor";
+    RegisterClassA(&Class);
+
+    const HDC Screen = GetDC(nullptr);
+    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT Frame{0, 0, MulDiv(156, Dpi, 96), MulDiv(155, Dpi, 96)};
+    AdjustWindowRectEx(&Frame, Style, TRUE, WS_EX_APPWINDOW);
+    const HWND Window = CreateWindowExA(WS_EX_APPWINDOW, Class.lpszClassName, "Glintorb", Style, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr,
+                                        MakeMenuBar(), Instance, nullptr);
+    ShowWindow(Window, Show);
+    UpdateWindow(Window);
+    MSG Message;
+    while (GetMessageA(&Message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&Message);
+        DispatchMessageA(&Message);
+    }
+    return 0;
+}
