@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "CompositorDecorations.h"
 #include "KeyMapping.h"
 
 TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), Bar(new QMenuBar(this)), Client(new TClientArea(this))
@@ -14,7 +15,15 @@ TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
-    Layout->setMenuBar(Bar);
+    if (WindowSystemDrawsTitleBars()) {
+        Layout->setMenuBar(Bar);
+    } else {
+        // The compositor draws no title bar, and the one Qt would draw instead offers to
+        // maximise a window of fixed size: the window draws its own, above the menu bar.
+        Title = new TTitleBar(this);
+        Layout->addWidget(Title);
+        Layout->addWidget(Bar);
+    }
     Layout->addWidget(Client);
     Client->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);

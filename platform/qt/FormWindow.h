@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Classes.h"
+#include "TitleBar.h"
 
 // Where a form's controls sit.
 class TClientArea : public QWidget {
@@ -28,6 +29,8 @@ public:
     explicit TFormWindow(TFormWindowEvents Events);
 
     QMenuBar* MenuBar() const { return Bar; }
+    // The window's own title bar, above the menu bar; null where the window system draws one.
+    TTitleBar* TitleBar() const { return Title; }
     TClientArea* ClientArea() const { return Client; }
     void SetClientSize(int Width, int Height);
 
@@ -44,6 +47,7 @@ protected:
 
 private:
     TFormWindowEvents Events;
+    TTitleBar* Title = nullptr;
     QMenuBar* Bar;
     TClientArea* Client;
     int PaintDepth = 0;

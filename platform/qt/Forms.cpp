@@ -54,6 +54,13 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
         Flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                | Qt::WindowCloseButtonHint
                | (Value == TFormBorderStyle::bsDialog ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint);
+    // Where the window draws its own title bar, that bar carries the buttons, and Qt gets
+    // none of their hints: it would draw a title bar of its own for any of them.
+    if (TTitleBar* Title = Window->TitleBar()) {
+        Title->OfferButtons(Flags);
+        Title->setVisible(Value != TFormBorderStyle::bsNone);
+        Flags = Qt::Window | Qt::FramelessWindowHint;
+    }
     Window->setWindowFlags(Flags);
     Window->layout()->setSizeConstraint(Sizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -15,9 +16,11 @@
 
 #include "Application.h"
 #include "BoxPlacement.h"
+#include "CompositorDecorations.h"
 #include "DisplayConnection.h"
 #include "MessageLines.h"
 #include "PlatformAccess.h"
+#include "TitleBar.h"
 
 namespace {
 
@@ -96,8 +99,17 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     // An ordinary window, not a dialog: X11 would make a dialog transient for the whole
     // application, and the window manager would then keep it above the game. The box has
     // no owner at all.
-    Box->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                        | Qt::WindowCloseButtonHint);
+    Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowCloseButtonHint;
+    // Where the compositor draws no title bar, the box draws its own, as the game's window
+    // does: the one Qt would draw offers to maximise a box of fixed size.
+    if (!WindowSystemDrawsTitleBars()) {
+        auto* Title = new TTitleBar(Box);
+        Title->OfferButtons(Flags);
+        Box->layout()->setMenuBar(Title);
+        Flags = Qt::Window | Qt::FramelessWindowHint;
+    }
+    Box->setWindowFlags(Flags);
     // Where the program may place its windows, the box opens beside the game's; on Wayland
     // the compositor places it.
     const TForm* Game = Application->MainForm();
