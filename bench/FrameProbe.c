@@ -4,7 +4,7 @@
  *   start-up to first frame (clock read right before fork, to the first damage on the window),
  *   key to screen (arrow key sent, to the first damage after it; each key waits for the
  *   window to have had no damage for --key-quiet-ms, 300 by default, as a player's keys are
- *   far apart next to a frame),
+ *   far apart next to a frame; several times, comma-separated, are taken key by key in turn),
  *   the damage bursts of each cascade (Ctrl+N sent, to quiet), whose spacing is the pass period,
  *   CPU used while idle, and peak resident memory (VmHWM, and ru_maxrss from wait4).
  *
@@ -43,7 +43,8 @@ typedef struct {
     int cascades;        /* Ctrl+N cascades recorded */
     int idle_ms;         /* idle time over which the CPU used is read */
     int settle_ms;       /* quiet that ends start-up and precedes every cascade */
-    int key_quiet_ms;    /* quiet before each timed key: how far apart a player's keys are */
+    int key_quiet_ms[8]; /* quiet before each timed key, taken in turn: how far apart keys are */
+    int key_quiet_count;
     int cascade_quiet_ms;/* quiet that ends a cascade: several pass periods */
     int burst_gap_ms;    /* a damage this long after the previous one starts a new burst */
     int timeout_ms;      /* longest wait for anything */
@@ -371,7 +372,7 @@ static int parse_int(const char* text, const char* name)
 
 static options_t parse_options(int count, char** arguments)
 {
-    options_t options = {.keys = 20, .cascades = 2, .idle_ms = 2000, .settle_ms = 300, .key_quiet_ms = 300,
+    options_t options = {.keys = 20, .cascades = 2, .idle_ms = 2000, .settle_ms = 300, .key_quiet_ms = {300}, .key_quiet_count = 1,
                          .cascade_quiet_ms = 600, .burst_gap_ms = 30, .timeout_ms = 20000};
     int index = 1;
     for (; index < count; ++index) {
@@ -386,12 +387,24 @@ static options_t parse_options(int count, char** arguments)
         }
         if (index + 1 >= count)
             fail("%s wants a value", name);
+        if (strcmp(name, "--key-quiet-ms") == 0) {
+            /* One time, or several separated by commas, taken key by key in turn. */
+            char* list = arguments[++index];
+            options.key_quiet_count = 0;
+            for (char* item = strtok(list, ","); item; item = strtok(NULL, ",")) {
+                if (options.key_quiet_count == 8)
+                    fail("--key-quiet-ms takes at most 8 times");
+                options.key_quiet_ms[options.key_quiet_count++] = parse_int(item, name);
+            }
+            if (!options.key_quiet_count)
+                fail("--key-quiet-ms wants a time");
+            continue;
+        }
         const int value = parse_int(arguments[++index], name);
         if (strcmp(name, "--keys") == 0) options.keys = value;
         else if (strcmp(name, "--cascades") == 0) options.cascades = value;
         else if (strcmp(name, "--idle-ms") == 0) options.idle_ms = value;
         else if (strcmp(name, "--settle-ms") == 0) options.settle_ms = value;
-        else if (strcmp(name, "--key-quiet-ms") == 0) options.key_quiet_ms = value;
         else if (strcmp(name, "--cascade-quiet-ms") == 0) options.cascade_quiet_ms = value;
         else if (strcmp(name, "--burst-gap-ms") == 0) options.burst_gap_ms = value;
         else if (strcmp(name, "--timeout-ms") == 0) options.timeout_ms = value;
@@ -512,17 +525,20 @@ int main(int count, char** arguments)
     /* Key to screen: an arrow key redraws the whole board, even at the edge of the grid;
      * right and left in turn keep the cursor near its place. */
     int64_t* key_times = calloc((size_t)options.keys + 1, sizeof(int64_t));
+    int* key_quiet = calloc((size_t)options.keys + 1, sizeof(int));
+    int* key_quiet_answered = calloc((size_t)options.keys + 1, sizeof(int));
     int key_count = 0, key_misses = 0;
     int key_box[4] = {0, 0, 0, 0};
     for (int key = 0; key < options.keys; ++key) {
-        wait_quiet(&probe, options.key_quiet_ms, options.timeout_ms);
+        key_quiet[key] = options.key_quiet_ms[key % options.key_quiet_count];
+        wait_quiet(&probe, key_quiet[key], options.timeout_ms);
         long before = probe.damage_events;
         reset_box(&probe);
         /* Pressed and let go at once, as a player taps: only the press does anything. */
         const int64_t sent = send_key(&probe, arrows[key % 2], True);
         send_key(&probe, arrows[key % 2], False);
         if (pump(&probe, sent + 2000 * MILLISECOND, damage_since, &before))
-            key_times[key_count++] = probe.last_damage_ns - sent;
+            key_times[key_count] = probe.last_damage_ns - sent, key_quiet_answered[key_count++] = key_quiet[key];
         else
             ++key_misses;
         wait_quiet(&probe, 50, options.timeout_ms);
@@ -574,6 +590,10 @@ int main(int count, char** arguments)
     printf("\"startup_ms\": %.3f, \"map_ms\": %.3f, ", (first_frame_ns - started_ns) / 1e6, (map_ns - started_ns) / 1e6);
     printf("\"window\": [%d, %d], ", probe.width, probe.height);
     print_times("key_ms", key_times, key_count, 0);
+    printf(", \"key_quiet_ms\": [");
+    for (int key = 0; key < key_count; ++key)
+        printf("%s%d", key ? ", " : "", key_quiet_answered[key]);
+    printf("]");
     printf(", \"key_misses\": %d, \"key_area\": [%d, %d, %d, %d], ", key_misses, key_box[0], key_box[1], key_box[2],
            key_box[3]);
     printf("\"cascades\": [");
@@ -591,6 +611,8 @@ int main(int count, char** arguments)
     for (int cascade = 0; cascade < cascades; ++cascade)
         free(cascade_bursts[cascade]);
     free(key_times);
+    free(key_quiet);
+    free(key_quiet_answered);
     XCloseDisplay(probe.display);
     return 0;
 }
