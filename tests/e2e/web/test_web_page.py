@@ -207,6 +207,11 @@ class PageTests(WebTestCase):
         self.assertEqual(said, [], "the console reports the policy")
         self.assertEqual(game.printed_lines(), [])
         self.assertIn("/", game.server.requested, "the page was not served by the test's server")
+        # The policy was in force all along: code made from a string is refused, and seen.
+        refused = game.evaluate("(() => { try { new Function('return 1')(); return false; }"
+                                " catch (error) { return error instanceof EvalError; } })()")
+        self.assertTrue(refused, "the page ran code made from a string: no policy was in force")
+        game.wait_for("__glintorbWatch.violations.length > 0", what="the refusal's policy violation event")
 
 
 if __name__ == "__main__":
