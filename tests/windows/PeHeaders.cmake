@@ -1,7 +1,9 @@
 # Checks a Windows program's headers, as objdump -p shows them: that it carries the flags
 # for address space layout randomisation (with 64-bit entropy) and a non-executable data
 # area, and that it links no DLL but Windows's own, so it starts on a machine with nothing
-# else installed. Run as: cmake -DOBJDUMP=path -DPROGRAM=path -P PeHeaders.cmake
+# else installed. With -DSTACK_PROTECTOR=ON, also that its functions check their stacks
+# (the program as built, with its symbols). Run as:
+# cmake -DOBJDUMP=path -DPROGRAM=path [-DSTACK_PROTECTOR=ON] -P PeHeaders.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE Headers RESULT_VARIABLE Status)
@@ -29,4 +31,10 @@ foreach(Import IN LISTS Imports)
     message(FATAL_ERROR "${PROGRAM} needs ${Library}, which Windows does not bring: link it statically")
   endif()
 endforeach()
+if(STACK_PROTECTOR)
+  execute_process(COMMAND ${OBJDUMP} -t ${PROGRAM} OUTPUT_VARIABLE Symbols RESULT_VARIABLE Status)
+  if(NOT Status EQUAL 0 OR NOT Symbols MATCHES " __stack_chk_fail\n")
+    message(FATAL_ERROR "${PROGRAM} has no stack protector (no __stack_chk_fail among its symbols)")
+  endif()
+endif()
 message(STATUS "${PROGRAM}: DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA; imports ${Imports}")
