@@ -207,11 +207,12 @@ class PageTests(WebTestCase):
         self.assertEqual(said, [], "the console reports the policy")
         self.assertEqual(game.printed_lines(), [])
         self.assertIn("/", game.server.requested, "the page was not served by the test's server")
-        # The policy was in force all along: code made from a string is refused, and seen.
-        refused = game.evaluate("(() => { try { new Function('return 1')(); return false; }"
-                                " catch (error) { return error instanceof EvalError; } })()")
-        self.assertTrue(refused, "the page ran code made from a string: no policy was in force")
-        game.wait_for("__glintorbWatch.violations.length > 0", what="the refusal's policy violation event")
+        # The policy was in force all along: an inline script put into the page is refused, and seen.
+        game.evaluate("(() => { const script = document.createElement('script');"
+                      " script.textContent = 'window.inlineScriptRan = true;';"
+                      " document.head.appendChild(script); })()")
+        game.wait_for("__glintorbWatch.violations.length > 0", what="the refused inline script's policy violation")
+        self.assertFalse(game.evaluate("!!window.inlineScriptRan"), "an inline script ran: no policy was in force")
 
 
 if __name__ == "__main__":

@@ -220,7 +220,7 @@ class WebGame(harness.Started, harness.Watched):
     # The page.
 
     def evaluate(self, expression):
-        return self.bridge.request("evaluate", expression=expression)["value"]
+        return self.bridge.request("evaluate", expression=expression).get("value")
 
     def wait_for(self, expression, timeout=START_TIMEOUT, what=None):
         """Evaluates expression until it is truthy; returns its value."""
@@ -433,9 +433,13 @@ class WebGame(harness.Started, harness.Watched):
         of the board meanwhile to while_waiting; returns the frames presented by then."""
         self.keys("alt+g")
         deadline = time.monotonic() + harness.IDLE_TIMEOUT
-        while self.evaluate(OPEN_POPUP) != 0:
+        while True:
             self.check_running()
-            while_waiting(self.client_shot())
+            shot = self.client_shot()
+            # Looked for after the grab: a grab taken with no menu open shows the board alone.
+            if self.evaluate(OPEN_POPUP) == 0:
+                break
+            while_waiting(shot)
             if time.monotonic() > deadline:
                 raise AssertionError("the Game menu did not open")
             time.sleep(0.02)
