@@ -3,8 +3,24 @@
 'use strict';
 window.Glintorb = window.Glintorb || {};
 
-// Read by glintorb.js, which the page loads next.
+// The program's fetching and compiling start at once, beside the page's other files, not
+// after them; a server that does not send .wasm as application/wasm costs the streaming only.
+Glintorb.compiled = WebAssembly.compileStreaming(fetch('glintorb.wasm', { credentials: 'same-origin' }))
+  .catch(function () {
+    return fetch('glintorb.wasm', { credentials: 'same-origin' })
+      .then(function (response) { return response.arrayBuffer(); })
+      .then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+
+// Read by glintorb.js, which the page loads last.
 var Module = {
+  instantiateWasm: function (imports, receiveInstance) {
+    Glintorb.compiled
+      .then(function (compiled) { return WebAssembly.instantiate(compiled, imports); })
+      .then(function (instance) { receiveInstance(instance); },
+        function (error) { Glintorb.form.showFault('the program cannot be loaded: ' + error); });
+    return {};
+  },
   onAbort: function (what) {
     Glintorb.form.showFault('the program stopped: ' + what);
   },
