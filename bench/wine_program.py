@@ -76,8 +76,7 @@ class WineRunner:
             arguments = ["--keys", str(self.options.keys), "--cascades", str(self.options.cascades),
                          "--idle-ms", str(self.options.idle_ms)]
         else:
-            # Ended by Ctrl+X too: a Wine process that is still starting up can let SIGTERM pass.
-            arguments = ["--keys", "0", "--cascades", "0", "--idle-ms", "0"]
+            arguments = ["--keys", "0", "--cascades", "0", "--idle-ms", "0", "--terminate"]
         program = self.options.game if name == "game" else self.options.floor
         command = [self.options.probe, *arguments, "--", self.options.wine, program]
         # The program's output goes to a file, not a pipe: the Wine services it starts keep
@@ -123,7 +122,8 @@ def summarise(starts, sessions):
             "peak_rss_kb": describe([peak_kb(run) for run in sessions[name]]),
             "idle_cpu_ms": describe([run["idle"]["cpu_ms"] for run in sessions[name]]),
             "idle_damage_events": sum(run["idle"]["damage_events"] for run in sessions[name]),
-            # Every run is ended by Ctrl+X; a clean one with status 0.
+            # Sessions end by Ctrl+X (clean: status 0), start-up runs by SIGTERM (clean: by it):
+            # before the first game, Ctrl+X waits for the empty board to settle, seconds under Wine.
             "clean_exits": sum(run["clean_exit"] for run in starts[name] + sessions[name]),
             "runs": len(starts[name]) + len(sessions[name]),
             "window": sessions[name][0]["window"],
@@ -184,8 +184,8 @@ def print_tables(results, sizes):
                   f"{f['key_area'][2]} x {f['key_area'][3]} at +{f['key_area'][0]}+{f['key_area'][1]}; "
                   f"idle CPU per session median {idle['median']:.3f} ms (max {idle['max']:.3f}), "
                   f"{f['idle_damage_events']} damage while idle; {f['key_to_screen_ms']['n']} keys "
-                  f"({f['key_misses']} unanswered), {f['cascades']} New games; runs ended by Ctrl+X with "
-                  f"status 0: {f['clean_exits']}/{f['runs']}")
+                  f"({f['key_misses']} unanswered), {f['cascades']} New games; clean ends (sessions by Ctrl+X, "
+                  f"status 0; start-up runs by SIGTERM) {f['clean_exits']}/{f['runs']}")
 
 
 def main():
