@@ -8,7 +8,6 @@
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow) {}
 
-
 TClientArea& TForm::ClientArea() const { return Window->Client; }
 
 std::string TForm::Caption() const { return Window->Caption; }
