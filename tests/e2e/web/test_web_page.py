@@ -1,6 +1,7 @@
 # The page as a player in a browser tab sees it, at the run's device pixel ratio: the board in
 # real pixels and crisp, the menu from the form resource, the two boxes beside the board, the
 # ended panel, and a page that stays within its origin and its Content-Security-Policy.
+import math
 import unittest
 
 import grid
@@ -32,6 +33,57 @@ def black_blended_with_one_colour(pixel):
                 abs(pixel[channel] - share * colour[channel]) <= BLEND_TOLERANCE for channel in range(3)):
             return True
     return False
+
+
+def is_pure(pixel):
+    return any(all(abs(pixel[channel] - colour[channel]) <= BLEND_TOLERANCE for channel in range(3))
+               for colour in [*harness.PALETTE, harness.WHITE, (0, 0, 0)])
+
+
+def wedge_tips():
+    """Where the outer edges of two touching bubbles' outlines cross outside every other
+    bubble: both edges meet in the pixels there (logical coordinates)."""
+    outer = 10 + 1.5  # the circle and the outer half of its pen
+    centres = [grid.centre(cell) for cell in grid.all_cells()]
+    tips = []
+    for index, (x0, y0) in enumerate(centres):
+        for x1, y1 in centres[index + 1:]:
+            distance = math.hypot(x1 - x0, y1 - y0)
+            if distance >= 2 * outer:
+                continue
+            height = math.sqrt(outer * outer - distance * distance / 4)
+            across = (-(y1 - y0) / distance * height, (x1 - x0) / distance * height)
+            for sign in (1, -1):
+                tip = ((x0 + x1) / 2 + sign * across[0], (y0 + y1) / 2 + sign * across[1])
+                if all(math.hypot(tip[0] - x, tip[1] - y) >= outer - 0.01 for x, y in centres):
+                    tips.append(tip)
+    return tips
+
+
+def ramps(shot, ratio, cursor):
+    """Device pixels that are blends but not one pixel wide between pure pixels along a row,
+    a column or a diagonal: a copy that scaled or smoothed widens edges into such ramps.
+    Left out are the places where two edges meet in one pixel: the wedges' tips and the
+    cursor's outline, whose corners and crossings the cursor tests look at."""
+    corners = harness.cursor_points(cursor)
+    left, right = min(x for x, _ in corners) - 4, max(x for x, _ in corners) + 4
+    top, bottom = min(y for _, y in corners) - 4, max(y for _, y in corners) + 4
+    tips = wedge_tips()
+    found = []
+    for y in range(1, shot.height - 1):
+        for x in range(1, shot.width - 1):
+            pixel = shot.pixel(x, y)
+            if is_pure(pixel):
+                continue
+            logical = ((x + 0.5) / ratio, (y + 0.5) / ratio)
+            if left <= logical[0] <= right and top <= logical[1] <= bottom:
+                continue
+            if any(math.hypot(logical[0] - tx, logical[1] - ty) < 1.5 for tx, ty in tips):
+                continue
+            if not any(is_pure(shot.pixel(x - dx, y - dy)) and is_pure(shot.pixel(x + dx, y + dy))
+                       for dx, dy in ((1, 0), (0, 1), (1, 1), (1, -1))):
+                found.append((x, y))
+    return found
 
 
 def overlaps(one, other):
@@ -70,6 +122,9 @@ class PageTests(WebTestCase):
         self.assertEqual(blurred[:10], [], f"{len(blurred)} of {shot.width * shot.height} device pixels at ratio "
                                            f"{game.ratio} are blurred; the first: "
                                            f"{[shot.pixel(*p) for p in blurred[:10]]}")
+        widened = ramps(shot, game.ratio, board.cursor())
+        self.assertEqual(widened[:10], [], f"{len(widened)} device pixels at ratio {game.ratio} are blends "
+                                           f"wider than one pixel; the first: {[shot.pixel(*p) for p in widened[:10]]}")
 
     def test_the_menu_bar_shows_the_form_resources_menus_with_mnemonics_and_shortcuts(self):
         game = self.session()
