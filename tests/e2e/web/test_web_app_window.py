@@ -64,7 +64,19 @@ class AppWindowTests(WebTestCase):
         mark = game.drawn()
         x_server.xdotool("key", "--delay", "50", "alt+g", "n")
         game.wait_idle(mark, at_least=1)
-        self.assertSettledBoard(game.board(), "after Alt+G, N typed in a tab")
+        board = game.board()
+        self.assertSettledBoard(board, "after Alt+G, N typed in a tab")
+        # The browser takes Ctrl+N for a window of its own, which the count above would see;
+        # the game sees only Ctrl, a key that resolves the still board once.
+        x_server.xdotool("key", "ctrl+n")
+        deadline = time.monotonic() + harness.START_TIMEOUT
+        while len(chromium_windows(x_server)) < 2:
+            if time.monotonic() > deadline:
+                raise AssertionError("Ctrl+N in a tab opened no browser window: the page's note is wrong")
+            time.sleep(0.05)
+        game.wait_idle()
+        self.assertEqual(harness.Board(game.stable_client()).colours, board.colours,
+                         "Ctrl+N in a tab dealt a new game as well")
 
 
 if __name__ == "__main__":
