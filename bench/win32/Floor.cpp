@@ -34,7 +34,7 @@ HMENU MakeMenuBar()
     AppendMenuA(Help, MF_STRING, CommandInfo, "Info");
     AppendMenuA(Help, MF_STRING, CommandInstructions, "Instructions");
     AppendMenuA(Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Game), "&Game");
-    AppendMenuA(Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Help), "&Help");
+    AppendMenuA(Bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(Help), "Help");
     return Bar;
 }
 
@@ -46,7 +46,9 @@ LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARA
         const HDC Surface = BeginPaint(Window, &Paint);
         RECT Area;
         GetClientRect(Window, &Area);
-        FillRect(Surface, &Area, GetSysColorBrush(Flipped ? COLOR_WINDOW : COLOR_BTNFACE));
+        // The game's bare board and its field: the shades of its clBtnFace and clWhite.
+        static const HBRUSH Shades[2] = {CreateSolidBrush(RGB(240, 240, 240)), CreateSolidBrush(RGB(255, 255, 255))};
+        FillRect(Surface, &Area, Shades[Flipped ? 1 : 0]);
         EndPaint(Window, &Paint);
         return 0;
     }

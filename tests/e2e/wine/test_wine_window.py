@@ -168,6 +168,31 @@ class WineWindowTests(GameTestCase):
             groups = column_groups(picture, rows, 6 * scale)
             self.assertEqual(len(groups), 1, f"a Help item with a shortcut or more on rows {rows}: {groups}")
 
+    def test_the_menus_look_as_a_plain_win32_menu_of_their_items_does(self):
+        # The Windows floor builds its menus by hand with the items' texts ("&New\tCtrl+N",
+        # a separator, "E&xit\tCtrl+X"; "Info", "Instructions"): drawn by the same Wine at
+        # the same DPI, the game's must show the very same pixels.
+        reference = os.environ.get("GLINTORB_MENU_REFERENCE", "")
+        self.assertTrue(os.access(reference, os.X_OK), f"GLINTORB_MENU_REFERENCE must name the floor, not {reference!r}")
+        pictures = {}
+        for name, program in [("game", self.program), ("plain menu", reference)]:
+            with harness.Session(program) as game:
+                x, y, width, height = game.geometry()
+                shown = [game.window_shot().crop(0, 0, width, height - harness.CLIENT_HEIGHT * game.scale)]
+                for title in (0, 1):
+                    menu, picture, entries = game.open_menu(title)
+                    shown.append(picture)
+                    game.keys(*game.launcher.menu_leaving_keys())
+                    deadline = time.monotonic() + harness.START_TIMEOUT
+                    while menu in [w[0] for w in game.top_windows()]:
+                        self.assertLess(time.monotonic(), deadline, "the menu did not close on Escape")
+                        time.sleep(0.05)
+                pictures[name] = shown
+        for index, part in enumerate(["the menu bar", "the Game menu", "the Help menu"]):
+            game, plain = pictures["game"][index], pictures["plain menu"][index]
+            self.assertEqual((game.width, game.height), (plain.width, plain.height), f"the size of {part}")
+            self.assertTrue(game == plain, f"{part} differs from a plain menu of the same items")
+
     def test_a_new_game_from_the_menu_and_from_ctrl_n_deals_a_settled_board(self):
         def from_menu(game):
             menu, picture, entries = game.open_menu(0)
