@@ -1,6 +1,7 @@
 # The page under test: served from a local static server of the test's own under a strict
 # Content-Security-Policy, opened in Debian's Chromium through bridge.js, typed at and
 # photographed from outside. Boards are read with the Linux tests' harness and grid.
+import base64
 import functools
 import http.server
 import json
@@ -12,6 +13,7 @@ import subprocess
 import threading
 import time
 
+import grid
 import harness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -140,7 +142,6 @@ class Bridge:
 
 
 def device_shot(answer):
-    import base64
     return harness.Shot(answer["width"], answer["height"], base64.b64decode(answer["rgb"]))
 
 
@@ -382,7 +383,6 @@ class WebGame(harness.Started, harness.Watched):
         return board
 
     def move_cursor(self, start, goal):
-        import grid
         keys = grid.path_to(start, goal)
         if keys:
             self.keys(*keys)
