@@ -35,6 +35,8 @@ public:
     HDC DrawingContext(const TPen* Pen, const TBrush* Brush);
     // The pixels, top row first, 0x00RRGGBB each; null while empty. Drawing is flushed.
     const std::uint32_t* Pixels() const;
+    // The same, to write to directly; GDI's drawing so far is flushed first.
+    std::uint32_t* WritablePixels();
 
     // Told after every change, with the logical rectangle that changed. The paint box
     // uses it to schedule its repaint.

@@ -1,6 +1,9 @@
 // Canvas operations with GDI on DIB sections. GDI draws without antialiasing, so at any
 // DPI every pixel of a shape is its pen's or its brush's colour. Shapes are placed in
-// logical pixels and scaled by DPI / 96 as they are drawn.
+// logical pixels and scaled by DPI / 96 as they are drawn. Each kind of shape is drawn by
+// GDI once and then copied as the pixels it covers (ShapeStamps.h); fills and copies of
+// bitmaps are written to the pixels directly: the very pixels GDI gives, far cheaper
+// under Wine.
 #include "CanvasSurface.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include "Application.h"
 #include "Dpi.h"
 #include "PlatformAccess.h"
+#include "ShapeStamps.h"
 
 namespace {
 
@@ -23,6 +27,13 @@ bool SamePen(const TPen& A, const TPen& B)
 bool SameBrush(const TBrush& A, const TBrush& B)
 {
     return A.Color == B.Color && A.Style == B.Style;
+}
+
+// A DIB section's pixel of a colour: 0x00RRGGBB.
+std::uint32_t PixelOf(TColor Color)
+{
+    return static_cast<std::uint32_t>(GetRValue(Color)) << 16 | static_cast<std::uint32_t>(GetGValue(Color)) << 8
+           | static_cast<std::uint32_t>(GetBValue(Color));
 }
 
 } // namespace
@@ -142,6 +153,12 @@ const std::uint32_t* TCanvasSurface::Pixels() const
     return static_cast<const std::uint32_t*>(Bits);
 }
 
+std::uint32_t* TCanvasSurface::WritablePixels()
+{
+    GdiFlush();
+    return static_cast<std::uint32_t*>(Bits);
+}
+
 TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
 
 TCanvas::~TCanvas() = default;
@@ -154,18 +171,36 @@ void TellChanged(TCanvasSurface& Surface, int Left, int Top, int Right, int Bott
         Surface.Changed(RECT{Left, Top, Right, Bottom});
 }
 
+// The pen and brush as GDI would be given them for this surface.
+TShapePaint PaintOf(const TPen& Pen, const TBrush& Brush, const TCanvasSurface& Surface)
+{
+    TShapePaint Paint;
+    Paint.HasPen = Pen.Style != psClear;
+    Paint.PenWidth = std::max(1, Surface.Real(Pen.Width));
+    Paint.PenColor = Pen.Color;
+    Paint.HasBrush = Brush.Style != bsClear;
+    Paint.BrushColor = Brush.Color;
+    return Paint;
+}
+
 } // namespace
 
 void TCanvas::FillRect(const TRect& Rect)
 {
     if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
-    const HDC Context = Surface.DrawingContext(nullptr, Brush);
-    if (!Context)
+    std::uint32_t* Pixels = Surface.WritablePixels();
+    if (!Pixels)
         return;
-    const RECT Real{Surface.Real(Rect.Left), Surface.Real(Rect.Top), Surface.Real(Rect.Right),
-                    Surface.Real(Rect.Bottom)};
-    ::FillRect(Context, &Real, static_cast<HBRUSH>(GetCurrentObject(Context, OBJ_BRUSH)));
+    // GDI's FillRect: the rectangle's left and top pixels in, its right and bottom out.
+    const int Left = std::max(Surface.Real(Rect.Left), 0), Top = std::max(Surface.Real(Rect.Top), 0);
+    const int Right = std::min(Surface.Real(Rect.Right), Surface.RealWidth());
+    const int Bottom = std::min(Surface.Real(Rect.Bottom), Surface.RealHeight());
+    const std::uint32_t Value = PixelOf(Brush->Color);
+    for (int Y = Top; Y < Bottom; ++Y) {
+        std::uint32_t* Row = Pixels + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Surface.RealWidth());
+        std::fill(Row + Left, Row + std::max(Left, Right), Value);
+    }
     TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
 }
 
@@ -175,10 +210,12 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
         std::swap(X1, X2);
     if (Y2 < Y1)
         std::swap(Y1, Y2);
-    const HDC Context = Surface.DrawingContext(Pen, Brush);
-    if (!Context)
+    std::uint32_t* Pixels = Surface.WritablePixels();
+    if (!Pixels)
         return;
-    ::Ellipse(Context, Surface.Real(X1), Surface.Real(Y1), Surface.Real(X2), Surface.Real(Y2));
+    const int Left = Surface.Real(X1), Top = Surface.Real(Y1);
+    ShapeStamps::Ellipse(PaintOf(*Pen, *Brush, Surface), Surface.Real(X2) - Left, Surface.Real(Y2) - Top)
+        .Stamp(Pixels, Surface.RealWidth(), Surface.RealHeight(), Left, Top);
     // The pen straddles the box's edge.
     const int Reach = (Pen->Width + 1) / 2 + 1;
     TellChanged(Surface, X1 - Reach, Y1 - Reach, X2 + Reach, Y2 + Reach);
@@ -188,8 +225,8 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
 {
     if (Points.size() < 2 || Pen->Style == psClear)
         return;
-    const HDC Context = Surface.DrawingContext(Pen, nullptr);
-    if (!Context)
+    std::uint32_t* Pixels = Surface.WritablePixels();
+    if (!Pixels)
         return;
     std::vector<POINT> Real;
     Real.reserve(Points.size());
@@ -201,7 +238,10 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
         Bounds.right = std::max<LONG>(Bounds.right, Point.X);
         Bounds.bottom = std::max<LONG>(Bounds.bottom, Point.Y);
     }
-    ::Polyline(Context, Real.data(), static_cast<int>(Real.size()));
+    TBrush NoBrush;
+    NoBrush.Style = bsClear;
+    ShapeStamps::Polyline(PaintOf(*Pen, NoBrush, Surface), Real)
+        .Stamp(Pixels, Surface.RealWidth(), Surface.RealHeight(), Real.front().x, Real.front().y);
     const int Reach = Pen->Width + 1; // round joins and ends reach half the width; mitres more
     TellChanged(Surface, Bounds.left - Reach, Bounds.top - Reach, Bounds.right + Reach, Bounds.bottom + Reach);
 }
@@ -211,19 +251,31 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
     if (!Graphic)
         return;
     TCanvasSurface& Source = TPlatformAccess::Surface(*Graphic);
+    if (Source.Dpi() == Surface.Dpi()) {
+        // BitBlt's copy, row by row, what falls outside left out.
+        const std::uint32_t* From = Source.Pixels();
+        std::uint32_t* To = Surface.WritablePixels();
+        if (!From || !To)
+            return;
+        const int Left = Surface.Real(X), Top = Surface.Real(Y);
+        const int FirstColumn = std::max(0, -Left), EndColumn = std::min(Source.RealWidth(), Surface.RealWidth() - Left);
+        const int FirstRow = std::max(0, -Top), EndRow = std::min(Source.RealHeight(), Surface.RealHeight() - Top);
+        for (int Row = FirstRow; Row < EndRow && FirstColumn < EndColumn; ++Row)
+            std::copy(From + static_cast<std::size_t>(Row) * Source.RealWidth() + FirstColumn,
+                      From + static_cast<std::size_t>(Row) * Source.RealWidth() + EndColumn,
+                      To + static_cast<std::size_t>(Row + Top) * Surface.RealWidth() + Left + FirstColumn);
+        TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
+        return;
+    }
     const HDC From = Source.DrawingContext(nullptr, nullptr);
     const HDC To = Surface.DrawingContext(nullptr, nullptr);
     if (!From || !To)
         return;
-    if (Source.Dpi() == Surface.Dpi()) {
-        BitBlt(To, Surface.Real(X), Surface.Real(Y), Source.RealWidth(), Source.RealHeight(), From, 0, 0, SRCCOPY);
-    } else {
-        // A bitmap made for another DPI is scaled, until the next paint makes a new one.
-        SetStretchBltMode(To, HALFTONE);
-        SetBrushOrgEx(To, 0, 0, nullptr);
-        StretchBlt(To, Surface.Real(X), Surface.Real(Y), Surface.Real(Source.Width()), Surface.Real(Source.Height()),
-                   From, 0, 0, Source.RealWidth(), Source.RealHeight(), SRCCOPY);
-    }
+    // A bitmap made for another DPI is scaled, until the next paint makes a new one.
+    SetStretchBltMode(To, HALFTONE);
+    SetBrushOrgEx(To, 0, 0, nullptr);
+    StretchBlt(To, Surface.Real(X), Surface.Real(Y), Surface.Real(Source.Width()), Surface.Real(Source.Height()), From,
+               0, 0, Source.RealWidth(), Source.RealHeight(), SRCCOPY);
     TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
 }
 
