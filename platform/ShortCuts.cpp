@@ -24,7 +24,7 @@ std::string KeyText(WORD Key)
     if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
         return std::string(1, static_cast<char>(Key));
     if (Key >= VK_F1 && Key < VK_F1 + 24)
-        return "F" + std::to_string(Key - VK_F1 + 1);
+        return std::string("F").append(std::to_string(Key - VK_F1 + 1));
     for (const auto& [Code, Name] : KeyNames)
         if (Code == Key)
             return std::string(Name);
