@@ -5,27 +5,53 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <utility>
 
 namespace {
 
 // More kinds of shape than the game ever draws; past this the oldest are all let go.
-constexpr std::size_t MostStamps = 512;
+constexpr std::size_t MostStamps = 128;
 
-std::map<std::vector<int>, TShapeStamp>& Stamps()
+// A handful of kinds at a time: a list is found through as fast as a map, and smaller.
+std::vector<std::pair<std::vector<int>, TShapeStamp>>& Stamps()
 {
-    static std::map<std::vector<int>, TShapeStamp> Kept;
+    static std::vector<std::pair<std::vector<int>, TShapeStamp>> Kept;
     return Kept;
 }
 
-std::vector<int> KeyOf(int Kind, const TShapePaint& Paint)
+enum class TShapeKind { Ellipse, Polyline };
+
+// A shape as GDI is asked for it, its corners from the anchor.
+struct TShape {
+    TShapeKind Kind;
+    std::vector<POINT> Corners; // an ellipse's box: its top left (the anchor) and bottom right
+};
+
+std::vector<int> KeyOf(const TShape& Shape, const TShapePaint& Paint)
 {
-    return {Kind,
-            Paint.HasPen ? 1 : 0,
-            Paint.HasPen ? Paint.PenWidth : 0,
-            Paint.HasPen ? static_cast<int>(Paint.PenColor) : 0,
-            Paint.HasBrush ? 1 : 0,
-            Paint.HasBrush ? static_cast<int>(Paint.BrushColor) : 0};
+    std::vector<int> Key{static_cast<int>(Shape.Kind),
+                         Paint.HasPen ? 1 : 0,
+                         Paint.HasPen ? Paint.PenWidth : 0,
+                         Paint.HasPen ? static_cast<int>(Paint.PenColor) : 0,
+                         Paint.HasBrush ? 1 : 0,
+                         Paint.HasBrush ? static_cast<int>(Paint.BrushColor) : 0};
+    for (const POINT& Corner : Shape.Corners) {
+        Key.push_back(Corner.x);
+        Key.push_back(Corner.y);
+    }
+    return Key;
+}
+
+// GDI's drawing of the shape, its anchor at X, Y.
+void DrawShape(HDC Context, const TShape& Shape, int X, int Y)
+{
+    std::vector<POINT> Placed;
+    for (const POINT& Corner : Shape.Corners)
+        Placed.push_back(POINT{Corner.x + X, Corner.y + Y});
+    if (Shape.Kind == TShapeKind::Ellipse)
+        ::Ellipse(Context, Placed[0].x, Placed[0].y, Placed[1].x, Placed[1].y);
+    else
+        ::Polyline(Context, Placed.data(), static_cast<int>(Placed.size()));
 }
 
 // A scratch DIB section with a memory DC, for the two drawings of a shape.
@@ -59,9 +85,9 @@ public:
 
     bool Ready() const { return Context != nullptr; }
 
-    // The pixels after Draw on a background of Color, with the canvas's pen and brush.
-    template <class TDraw>
-    std::vector<std::uint32_t> Drawn(TColor Background, const TShapePaint& Paint, TDraw Draw)
+    // The pixels after the shape is drawn, its anchor at X, Y, on a background of Color,
+    // with the canvas's pen and brush.
+    std::vector<std::uint32_t> Drawn(TColor Background, const TShapePaint& Paint, const TShape& Shape, int X, int Y)
     {
         const HBRUSH Fill = CreateSolidBrush(Background);
         const RECT All{0, 0, Width, Height};
@@ -72,7 +98,7 @@ public:
         const HGDIOBJ FormerPen = SelectObject(Context, Pen ? static_cast<HGDIOBJ>(Pen) : GetStockObject(NULL_PEN));
         const HGDIOBJ FormerBrush =
             SelectObject(Context, Brush ? static_cast<HGDIOBJ>(Brush) : GetStockObject(NULL_BRUSH));
-        Draw(Context);
+        DrawShape(Context, Shape, X, Y);
         SelectObject(Context, FormerPen);
         SelectObject(Context, FormerBrush);
         if (Pen)
@@ -94,17 +120,24 @@ private:
     void* Bits = nullptr;
 };
 
-// The shape Draw makes in a scratch of Width x Height whose top left is (OriginX, OriginY)
-// from the anchor. False when the shape reached the scratch's edge, so may have been cut.
-template <class TDraw>
-bool Capture(std::vector<TShapeStamp::TSpan>& Spans, std::vector<std::uint32_t>& Colors, const TShapePaint& Paint,
-             int Width, int Height, int OriginX, int OriginY, TDraw Draw)
+// The shape in a scratch Margin wider than its corners on every side. False when the
+// shape reached the scratch's edge, so may have been cut.
+bool Capture(TShapeStamp& Stamp, const TShape& Shape, const TShapePaint& Paint, int Margin)
 {
+    LONG Left = 0, Top = 0, Right = 0, Bottom = 0;
+    for (const POINT& Corner : Shape.Corners) {
+        Left = std::min(Left, Corner.x);
+        Top = std::min(Top, Corner.y);
+        Right = std::max(Right, Corner.x);
+        Bottom = std::max(Bottom, Corner.y);
+    }
+    const int Width = Right - Left + 2 * Margin, Height = Bottom - Top + 2 * Margin;
+    const int OriginX = Left - Margin, OriginY = Top - Margin; // the scratch's top left, from the anchor
     TScratch Scratch(Width, Height);
     if (!Scratch.Ready())
         return true; // nothing can be drawn: an empty stamp, as GDI would draw nothing
-    const std::vector<std::uint32_t> OverBlack = Scratch.Drawn(clBlack, Paint, Draw);
-    const std::vector<std::uint32_t> OverWhite = Scratch.Drawn(clWhite, Paint, Draw);
+    const std::vector<std::uint32_t> OverBlack = Scratch.Drawn(clBlack, Paint, Shape, -OriginX, -OriginY);
+    const std::vector<std::uint32_t> OverWhite = Scratch.Drawn(clWhite, Paint, Shape, -OriginX, -OriginY);
     for (int Y = 0; Y < Height; ++Y) {
         const std::size_t Row = static_cast<std::size_t>(Y) * Width;
         for (int X = 0; X < Width;) {
@@ -119,43 +152,30 @@ bool Capture(std::vector<TShapeStamp::TSpan>& Spans, std::vector<std::uint32_t>&
                 ++X;
             if (X == Width)
                 return false;
-            Spans.push_back(TShapeStamp::TSpan{Y + OriginY, Start + OriginX, X - Start, Colors.size()});
-            Colors.insert(Colors.end(), OverBlack.begin() + static_cast<std::ptrdiff_t>(Row + Start),
-                          OverBlack.begin() + static_cast<std::ptrdiff_t>(Row + X));
+            Stamp.Spans.push_back(TShapeStamp::TSpan{Y + OriginY, Start + OriginX, X - Start, Stamp.Colors.size()});
+            Stamp.Colors.insert(Stamp.Colors.end(), OverBlack.begin() + static_cast<std::ptrdiff_t>(Row + Start),
+                                OverBlack.begin() + static_cast<std::ptrdiff_t>(Row + X));
         }
     }
     return true;
 }
 
-// Draws the shape with growing margins until nothing of it touches the scratch's edge.
-template <class TDraw>
-TShapeStamp Made(const TShapePaint& Paint, int Left, int Top, int Right, int Bottom, TDraw DrawAt)
+// The stamp of a shape, drawn by GDI the first time it is asked for.
+const TShapeStamp& Kept(const TShape& Shape, const TShapePaint& Paint)
 {
-    TShapeStamp Stamp;
-    for (int Margin = 3 * Paint.PenWidth + 4;; Margin *= 2) {
-        std::vector<TShapeStamp::TSpan> Spans;
-        std::vector<std::uint32_t> Colors;
-        const int Width = Right - Left + 2 * Margin, Height = Bottom - Top + 2 * Margin;
-        const bool Whole = Capture(Spans, Colors, Paint, Width, Height, Left - Margin, Top - Margin,
-                                   [&](HDC Context) { DrawAt(Context, Margin - Left, Margin - Top); });
-        if (Whole || Margin > 4096) {
-            Stamp.Spans = std::move(Spans);
-            Stamp.Colors = std::move(Colors);
-            return Stamp;
-        }
-    }
-}
-
-const TShapeStamp& Kept(std::vector<int> Key, TShapeStamp (*Make)(const std::vector<int>&, const TShapePaint&),
-                        const TShapePaint& Paint)
-{
+    std::vector<int> Key = KeyOf(Shape, Paint);
     auto& All = Stamps();
-    if (const auto Found = All.find(Key); Found != All.end())
-        return Found->second;
+    for (const auto& [Known, Stamp] : All)
+        if (Known == Key)
+            return Stamp;
     if (All.size() >= MostStamps)
         All.clear();
-    TShapeStamp Stamp = Make(Key, Paint);
-    return All.emplace(std::move(Key), std::move(Stamp)).first->second;
+    TShapeStamp Stamp;
+    // Wider margins until nothing of the shape touches the scratch's edge.
+    for (int Margin = 3 * Paint.PenWidth + 4; !Capture(Stamp, Shape, Paint, Margin) && Margin <= 4096; Margin *= 2)
+        Stamp = TShapeStamp{};
+    All.emplace_back(std::move(Key), std::move(Stamp));
+    return All.back().second;
 }
 
 } // namespace
@@ -180,46 +200,15 @@ namespace ShapeStamps {
 
 const TShapeStamp& Ellipse(const TShapePaint& Paint, int Width, int Height)
 {
-    std::vector<int> Key = KeyOf(0, Paint);
-    Key.push_back(Width);
-    Key.push_back(Height);
-    return Kept(std::move(Key),
-                [](const std::vector<int>& Made, const TShapePaint& Using) {
-                    const int BoxWidth = Made[Made.size() - 2], BoxHeight = Made[Made.size() - 1];
-                    return ::Made(Using, 0, 0, BoxWidth, BoxHeight, [&](HDC Context, int X, int Y) {
-                        ::Ellipse(Context, X, Y, X + BoxWidth, Y + BoxHeight);
-                    });
-                },
-                Paint);
+    return Kept(TShape{TShapeKind::Ellipse, {POINT{0, 0}, POINT{Width, Height}}}, Paint);
 }
 
 const TShapeStamp& Polyline(const TShapePaint& Paint, const std::vector<POINT>& Corners)
 {
-    std::vector<int> Key = KeyOf(1, Paint);
-    for (const POINT& Corner : Corners) {
-        Key.push_back(Corner.x - Corners.front().x);
-        Key.push_back(Corner.y - Corners.front().y);
-    }
-    return Kept(std::move(Key),
-                [](const std::vector<int>& Made, const TShapePaint& Using) {
-                    std::vector<POINT> Offsets;
-                    for (std::size_t At = 6; At + 1 < Made.size(); At += 2)
-                        Offsets.push_back(POINT{Made[At], Made[At + 1]});
-                    LONG Left = 0, Top = 0, Right = 0, Bottom = 0;
-                    for (const POINT& Offset : Offsets) {
-                        Left = std::min(Left, Offset.x);
-                        Top = std::min(Top, Offset.y);
-                        Right = std::max(Right, Offset.x);
-                        Bottom = std::max(Bottom, Offset.y);
-                    }
-                    return ::Made(Using, Left, Top, Right, Bottom, [&](HDC Context, int X, int Y) {
-                        std::vector<POINT> Placed;
-                        for (const POINT& Offset : Offsets)
-                            Placed.push_back(POINT{Offset.x + X, Offset.y + Y});
-                        ::Polyline(Context, Placed.data(), static_cast<int>(Placed.size()));
-                    });
-                },
-                Paint);
+    TShape Shape{TShapeKind::Polyline, {}};
+    for (const POINT& Corner : Corners)
+        Shape.Corners.push_back(POINT{Corner.x - Corners.front().x, Corner.y - Corners.front().y});
+    return Kept(Shape, Paint);
 }
 
 } // namespace ShapeStamps
