@@ -220,16 +220,28 @@ void TFormWindow::Paint()
     PAINTSTRUCT Paint{};
     const HDC Context = BeginPaint(WindowHandle, &Paint);
     if (Context) {
-        RECT Inside{};
-        GetClientRect(WindowHandle, &Inside);
-        const int Saved = SaveDC(Context);
+        // The background only where no opaque box covers what is painted (on a key, the
+        // board covers all of it).
+        bool Covered = false;
         for (TPaintBoxWidget* Box : Boxes)
             if (Box->IsOpaque()) {
                 const RECT Area = Box->RealBounds(DpiValue);
-                ExcludeClipRect(Context, Area.left, Area.top, Area.right, Area.bottom);
+                Covered = Covered
+                          || (Area.left <= Paint.rcPaint.left && Area.top <= Paint.rcPaint.top
+                              && Paint.rcPaint.right <= Area.right && Paint.rcPaint.bottom <= Area.bottom);
             }
-        FillRect(Context, &Inside, Background);
-        RestoreDC(Context, Saved);
+        if (!Covered) {
+            RECT Inside{};
+            GetClientRect(WindowHandle, &Inside);
+            const int Saved = SaveDC(Context);
+            for (TPaintBoxWidget* Box : Boxes)
+                if (Box->IsOpaque()) {
+                    const RECT Area = Box->RealBounds(DpiValue);
+                    ExcludeClipRect(Context, Area.left, Area.top, Area.right, Area.bottom);
+                }
+            FillRect(Context, &Inside, Background);
+            RestoreDC(Context, Saved);
+        }
         for (TPaintBoxWidget* Box : Boxes)
             Box->Present(Context, DpiValue);
     }
