@@ -278,9 +278,23 @@ class Started:
         return False
 
 
+def stable_picture(grab, pause=0.15, timeout=30, what="the board"):
+    """grab() once two of its pictures `pause` seconds apart agree."""
+    deadline = time.monotonic() + timeout
+    previous = grab()
+    while True:
+        time.sleep(pause)
+        shot = grab()
+        if shot == previous:
+            return shot
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what} kept changing")
+        previous = shot
+
+
 class Watched:
-    """A running game whose client area can be grabbed: needs check_running() and
-    client_shot() of the rig it runs on."""
+    """A running game whose client area can be grabbed and that takes keys: needs
+    check_running(), client_shot(), keys(), drawn() and wait_idle() of the rig it runs on."""
 
     def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
         """Grabs the client area until predicate(shot) holds; returns that shot."""
@@ -294,6 +308,38 @@ class Watched:
                 raise AssertionError(f"{what} did not show within {timeout} s; the board shows:\n"
                                      + Board(shot).describe())
             time.sleep(0.03)
+
+    def stable_client(self, timeout=30):
+        """The client area once two grabs 150 ms apart agree."""
+        return stable_picture(self.client_shot, timeout=timeout)
+
+    def settle(self):
+        """Waits for the end of any cascade, proven by a key that resolves a still board
+        once: its drawing comes only after everything typed before it."""
+        self.wait_idle()
+        mark = self.drawn()
+        self.keys("F8")
+        self.wait_idle(mark, at_least=1)
+        return self.stable_client()
+
+    def board(self):
+        return Board(self.settle())
+
+    # Game actions.
+
+    def new_game(self):
+        mark = self.drawn()
+        self.keys("ctrl+n")
+        self.wait_idle(mark, at_least=1)
+        board = self.board()
+        assert not board.problems(), "\n".join(board.problems()) + "\n" + board.describe()
+        return board
+
+    def move_cursor(self, start, goal):
+        keys = grid.path_to(start, goal)
+        if keys:
+            self.keys(*keys)
+        return self.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
 
 
 class GameExited(AssertionError):
@@ -593,15 +639,6 @@ class Session(Started, Watched):
                 raise AssertionError(f"still busy after {timeout} s: {count - mark} drawings, {at_least} awaited")
             time.sleep(0.02)
 
-    def settle(self):
-        """Waits for the end of any cascade, proven by a key that resolves a still board
-        once: its drawing comes only after everything typed before it."""
-        self.wait_idle()
-        mark = self.drawn()
-        self.keys("F8")
-        self.wait_idle(mark, at_least=1)
-        return self.stable_client()
-
     def keys_handled(self, while_waiting=lambda shot: None):
         """Waits until the game has handled every key typed so far, also where they draw nothing
         (before the first New game): the Game menu that Alt+G opens can only show after them.
@@ -661,38 +698,6 @@ class Session(Started, Watched):
 
     def window_shot(self):
         return self.grab(*self.geometry())
-
-    def stable_client(self, timeout=30):
-        """The client area once two grabs 150 ms apart agree."""
-        deadline = time.monotonic() + timeout
-        previous = self.client_shot()
-        while True:
-            time.sleep(0.15)
-            shot = self.client_shot()
-            if shot == previous:
-                return shot
-            if time.monotonic() > deadline:
-                raise AssertionError("the board kept changing")
-            previous = shot
-
-    def board(self):
-        return Board(self.settle())
-
-    # Game actions.
-
-    def new_game(self):
-        mark = self.drawn()
-        self.keys("ctrl+n")
-        self.wait_idle(mark, at_least=1)
-        board = self.board()
-        assert not board.problems(), "\n".join(board.problems()) + "\n" + board.describe()
-        return board
-
-    def move_cursor(self, start, goal):
-        keys = grid.path_to(start, goal)
-        if keys:
-            self.keys(*keys)
-        return self.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
 
     # Other windows.
 

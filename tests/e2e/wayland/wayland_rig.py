@@ -13,9 +13,8 @@ import tempfile
 import threading
 import time
 
-import grid
 import harness
-from harness import CLIENT_HEIGHT, CLIENT_WIDTH, Board, Shot
+from harness import CLIENT_HEIGHT, CLIENT_WIDTH, Shot
 
 # ctest reads this status as "skipped" (the test's SKIP_RETURN_CODE).
 SKIP_STATUS = 77
@@ -316,16 +315,8 @@ class Desktop(harness.Started):
 
     def stable_grab(self, left, top, width, height, timeout=30):
         """A picture once two taken 100 ms apart agree."""
-        deadline = time.monotonic() + timeout
-        previous = self.grab(left, top, width, height)
-        while True:
-            time.sleep(0.1)
-            shot = self.grab(left, top, width, height)
-            if shot == previous:
-                return shot
-            if time.monotonic() > deadline:
-                raise AssertionError("the picture kept changing")
-            previous = shot
+        return harness.stable_picture(lambda: self.grab(left, top, width, height), pause=0.1, timeout=timeout,
+                                      what="the picture")
 
 
 class Game(harness.Started, harness.Watched):
@@ -448,6 +439,10 @@ class Game(harness.Started, harness.Watched):
 
     # Waiting.
 
+    def drawn(self):
+        """How many passes the game has made so far: a key's drawing comes in one."""
+        return self.passes.count()
+
     def wait_idle(self, mark=None, at_least=0, quiet=QUIET_SECONDS, timeout=IDLE_TIMEOUT):
         """Waits until `at_least` passes came after `mark` and then none for `quiet` seconds;
         returns the start times of the passes after `mark`."""
@@ -483,18 +478,6 @@ class Game(harness.Started, harness.Watched):
         self.desktop.send("release ctrl")
         return len(self.passes.since(mark)), before, pictures
 
-    def settle(self):
-        """Waits for the end of any cascade, proven by a key that resolves a still board in
-        one pass, which comes only after everything typed before it."""
-        self.wait_idle()
-        mark = self.passes.count()
-        self.keys("F8")
-        self.wait_idle(mark, at_least=1)
-        return self.stable_client()
-
-    def board(self):
-        return Board(self.settle())
-
     # Game actions.
 
     def resolve_empty_board(self):
@@ -503,20 +486,6 @@ class Game(harness.Started, harness.Watched):
         mark = self.passes.count()
         self.keys("ctrl")
         self.wait_idle(mark, at_least=10)
-
-    def new_game(self):
-        mark = self.passes.count()
-        self.keys("ctrl+n")
-        self.wait_idle(mark, at_least=1)
-        board = self.board()
-        assert not board.problems(), "\n".join(board.problems()) + "\n" + board.describe()
-        return board
-
-    def move_cursor(self, start, goal):
-        keys = grid.path_to(start, goal)
-        if keys:
-            self.keys(*keys)
-        return self.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
 
     def open_help(self, item):
         """Opens Help > Info (item 0) or Help > Instructions (item 1) with the pointer; moves the

@@ -13,7 +13,6 @@ import subprocess
 import threading
 import time
 
-import grid
 import harness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -319,18 +318,6 @@ class WebGame(harness.Started, harness.Watched):
     def client_shot(self):
         return logical_shot(self.board_device_shot(), self.ratio)
 
-    def stable_client(self, timeout=30):
-        deadline = time.monotonic() + timeout
-        previous = self.client_shot()
-        while True:
-            time.sleep(0.15)
-            shot = self.client_shot()
-            if shot == previous:
-                return shot
-            if time.monotonic() > deadline:
-                raise AssertionError("the board kept changing")
-            previous = shot
-
     # Frames, as the page's watch script saw them.
 
     def drawn(self):
@@ -360,33 +347,6 @@ class WebGame(harness.Started, harness.Watched):
             if now > deadline:
                 raise AssertionError(f"still busy after {timeout} s: {count - mark} frames, {at_least} awaited")
             time.sleep(0.02)
-
-    def settle(self):
-        """Waits for the end of any cascade, proven by a key that resolves a still board once."""
-        self.wait_idle()
-        mark = self.drawn()
-        self.keys("F8")
-        self.wait_idle(mark, at_least=1)
-        return self.stable_client()
-
-    def board(self):
-        return harness.Board(self.settle())
-
-    # Game actions.
-
-    def new_game(self):
-        mark = self.drawn()
-        self.keys("ctrl+n")
-        self.wait_idle(mark, at_least=1)
-        board = self.board()
-        assert not board.problems(), "\n".join(board.problems()) + "\n" + board.describe()
-        return board
-
-    def move_cursor(self, start, goal):
-        keys = grid.path_to(start, goal)
-        if keys:
-            self.keys(*keys)
-        return self.poll(lambda shot: harness.Board(shot).cursor() == goal, what=f"the cursor at {goal}")
 
     # The menu, the boxes and the end, as the desktop tests use them.
 
