@@ -18,19 +18,13 @@ class GameTestCase(unittest.TestCase):
     def session(self, **options):
         """A fresh X server with a fresh game; both end when the test does, pass or fail.
         The options are those of harness.Session."""
-        session = harness.Session(self.program, **options)
-        session.__enter__()
-        self.addCleanup(session.close)
-        return session
+        return harness.Session(self.program, **options).start_for(self)
 
     @contextlib.contextmanager
     def fresh_session(self, **options):
         """A session that ends with the block, for tests that go through several."""
-        session = self.session(**options)
-        try:
+        with contextlib.closing(self.session(**options)) as session:
             yield session
-        finally:
-            session.close()
 
     def assertSettledBoard(self, board, message=""):
         problems = board.problems()

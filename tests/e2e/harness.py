@@ -277,6 +277,12 @@ class Started:
         self.close()
         return False
 
+    def start_for(self, test):
+        """Starts; ends when the unittest case `test` does, pass or fail. Returns itself."""
+        self.__enter__()
+        test.addCleanup(self.close)
+        return self
+
 
 def stable_picture(grab, pause=0.15, timeout=30, what="the board"):
     """grab() once two of its pictures `pause` seconds apart agree."""

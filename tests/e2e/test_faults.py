@@ -252,9 +252,7 @@ class StartupEnvironmentTests(FaultCase):
 
     def test_the_fewest_file_descriptors_the_game_asks_for_are_enough_for_a_whole_session(self):
         program = start_script(self.workdir, self.program, before=f"ulimit -n {FEWEST_DESCRIPTORS}")
-        game = harness.Session(program)
-        game.__enter__()
-        self.addCleanup(game.close)
+        game = harness.Session(program).start_for(self)
         game.new_game()
         box = game.open_help(1)
         game.focus()

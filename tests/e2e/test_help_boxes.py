@@ -40,10 +40,7 @@ class HelpBoxTests(GameTestCase):
     def managed_session(self, managed, **options):
         if managed and window_manager_missing():
             self.skipTest("needs the Debian package openbox")
-        session = ManagedSession(self.program, managed=managed, **options)
-        session.__enter__()
-        self.addCleanup(session.close)
-        return session
+        return ManagedSession(self.program, managed=managed, **options).start_for(self)
 
     def test_a_help_box_opens_beside_the_game_window_on_the_side_with_room(self):
         for desktop, managed, scale in DESKTOPS:

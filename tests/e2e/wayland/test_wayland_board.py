@@ -82,8 +82,7 @@ class BoardTests(WaylandTestCase):
                 self.assertEqual(turned.cursor(), goal)
                 self.assertEqual(game.boxes(), [box], f"the {name} box should still be open")
                 game.keys("ctrl+x")
-                self.assertEqual(game.wait_exit(), 0, "exit status")
-                self.assertQuiet(game)
+                self.assertEndsCleanly(game)
 
 
 if __name__ == "__main__":

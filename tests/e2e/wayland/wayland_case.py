@@ -9,10 +9,12 @@ import wayland_rig
 
 class WaylandTestCase(unittest.TestCase):
     maxDiff = None
+    # The Debian packages the rig lacks; a rig over another compositor names its own.
+    missing_tools = staticmethod(wayland_rig.missing_tools)
 
     @classmethod
     def setUpClass(cls):
-        missing = wayland_rig.missing_tools()
+        missing = cls.missing_tools()
         if missing:
             raise unittest.SkipTest("needs the Debian packages " + ", ".join(missing))
         cls.program = os.environ.get("GLINTORB_PROGRAM", "")
@@ -20,28 +22,23 @@ class WaylandTestCase(unittest.TestCase):
             raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {cls.program!r}")
 
     def desktop(self, outputs=((1024, 768, 1),)):
-        desktop = wayland_rig.Desktop(outputs)
-        desktop.__enter__()
-        self.addCleanup(desktop.close)
-        return desktop
+        return wayland_rig.Desktop(outputs).start_for(self)
 
     def game(self, desktop=None):
-        game = wayland_rig.Game(desktop or self.desktop(), self.program)
-        game.__enter__()
-        self.addCleanup(game.close)
-        return game
+        return wayland_rig.Game(desktop or self.desktop(), self.program).start_for(self)
 
     @contextlib.contextmanager
     def fresh_game(self, desktop):
         """A game that ends with the block, for tests that go through several."""
-        game = self.game(desktop)
-        try:
+        with contextlib.closing(self.game(desktop)) as game:
             yield game
-        finally:
-            game.close()
 
     def assertSettledBoard(self, board, message=""):
         self.assertEqual(board.problems(), [], f"{message}\n{board.describe()}")
 
     def assertQuiet(self, game):
         self.assertEqual(game.complaints(), [], "the game wrote on stderr")
+
+    def assertEndsCleanly(self, game):
+        self.assertEqual(game.wait_exit(), 0, "exit status")
+        self.assertQuiet(game)

@@ -23,9 +23,7 @@ class AppWindowTests(WebTestCase):
         return x_server
 
     def game_in(self, x_server, app):
-        game = web_rig.WebGame(page_folder(), ratio=1, display=x_server.display_name, app=app)
-        game.__enter__()
-        self.addCleanup(game.close)
+        game = web_rig.WebGame(page_folder(), ratio=1, display=x_server.display_name, app=app).start_for(self)
         deadline = time.monotonic() + harness.START_TIMEOUT
         while len(chromium_windows(x_server)) != 1:
             if time.monotonic() > deadline:

@@ -30,18 +30,12 @@ class WebCase:
 
     def session(self, ratio=None, **options):
         """A fresh browser on a fresh page; it ends when the test does, pass or fail."""
-        game = web_rig.WebGame(page_folder(), ratio=ratio or run_ratio(), **options)
-        game.__enter__()
-        self.addCleanup(game.close)
-        return game
+        return web_rig.WebGame(page_folder(), ratio=ratio or run_ratio(), **options).start_for(self)
 
     @contextlib.contextmanager
     def fresh_session(self, **options):
-        game = self.session(**options)
-        try:
+        with contextlib.closing(self.session(**options)) as game:
             yield game
-        finally:
-            game.close()
 
     def assertSettledBoard(self, board, message=""):
         self.assertEqual(board.problems(), [], f"{message}\n{board.describe()}")

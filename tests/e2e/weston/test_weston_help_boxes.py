@@ -22,8 +22,7 @@ class HelpBoxTests(WestonTestCase):
                 game.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
                 self.assertEqual(game.boxes(), [box], f"the {name} box should still be open")
                 game.keys("ctrl+x")
-                self.assertEqual(game.wait_exit(), 0, "exit status")
-                self.assertQuiet(game)
+                self.assertEndsCleanly(game)
 
 
 if __name__ == "__main__":

@@ -45,8 +45,7 @@ class TitleBarTests(WestonTestCase):
                                           f"columns {buttons}")
         game.focus()
         game.keys("ctrl+x")
-        self.assertEqual(game.wait_exit(), 0, "exit status")
-        self.assertQuiet(game)
+        self.assertEndsCleanly(game)
 
     def test_a_double_click_on_the_title_bar_leaves_the_game_running_at_its_size(self):
         game = self.game()
@@ -58,16 +57,14 @@ class TitleBarTests(WestonTestCase):
         game.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
         self.assertEqual(game.geometry(), (x, y, width, height), "the window moved or changed its size")
         game.keys("ctrl+x")
-        self.assertEqual(game.wait_exit(), 0, "exit status")
-        self.assertQuiet(game)
+        self.assertEndsCleanly(game)
 
     def test_the_title_bars_close_button_ends_the_game(self):
         game = self.game()
         x, y, width, height = game.geometry()
         first, last = title_bar_buttons(self.bar_of(game, game.con_id))[-1]
         game.desktop.click(x + (first + last) // 2, y + BUTTON_ROWS.start + len(BUTTON_ROWS) // 2)
-        self.assertEqual(game.wait_exit(), 0, "exit status")
-        self.assertQuiet(game)
+        self.assertEndsCleanly(game)
 
 
 if __name__ == "__main__":
