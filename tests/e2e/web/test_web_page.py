@@ -6,6 +6,7 @@ import unittest
 
 import grid
 import harness
+import test_exit
 import web_rig
 from web_case import WebTestCase
 
@@ -224,22 +225,7 @@ class PageTests(WebTestCase):
                     self.assertSettledBoard(game.new_game(), "after starting again")
 
     def test_a_game_ended_during_a_cascade_ends_once_the_cascade_is_over(self):
-        # Only a request that came while the cascade still ran counts: deal again if not.
-        for attempt in range(5):
-            with self.fresh_session() as game:
-                game.new_game()
-                mark = game.drawn()
-                game.keys("ctrl+n")
-                game.wait_idle(mark, at_least=1, quiet=0, timeout=60)
-                game.keys("ctrl+x")
-                asked = game.drawn()
-                last = game.watch_until_exit()
-                self.assertEndsCleanly(game)
-                if game.drawn() > asked:
-                    self.assertIsNotNone(last, "the board never showed")
-                    self.assertSettledBoard(harness.Board(last), "the last picture before the game ended")
-                    return
-        self.fail("no cascade was still running when the game was asked to end")
+        test_exit.end_during_cascade(self, lambda game: game.keys("ctrl+x"))
 
     def test_no_request_leaves_the_pages_origin_and_nothing_breaks_its_policy(self):
         game = self.session()
