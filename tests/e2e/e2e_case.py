@@ -6,14 +6,20 @@ import unittest
 import harness
 
 
+def built_program():
+    """The game the tests run, which ctest names in GLINTORB_PROGRAM."""
+    program = os.environ.get("GLINTORB_PROGRAM", "")
+    if not os.access(program, os.X_OK):
+        raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {program!r}")
+    return program
+
+
 class GameTestCase(unittest.TestCase):
     maxDiff = None
 
     @classmethod
     def setUpClass(cls):
-        cls.program = os.environ.get("GLINTORB_PROGRAM", "")
-        if not os.access(cls.program, os.X_OK):
-            raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {cls.program!r}")
+        cls.program = built_program()
 
     def session(self, **options):
         """A fresh X server with a fresh game; both end when the test does, pass or fail.

@@ -1,9 +1,9 @@
 # The base of every Wayland end-to-end test case: the program to run, and desktops and games
 # that end with the test, pass or fail.
 import contextlib
-import os
 import unittest
 
+import e2e_case
 import wayland_rig
 
 
@@ -17,9 +17,7 @@ class WaylandTestCase(unittest.TestCase):
         missing = cls.missing_tools()
         if missing:
             raise unittest.SkipTest("needs the Debian packages " + ", ".join(missing))
-        cls.program = os.environ.get("GLINTORB_PROGRAM", "")
-        if not os.access(cls.program, os.X_OK):
-            raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {cls.program!r}")
+        cls.program = e2e_case.built_program()
 
     def desktop(self, outputs=((1024, 768, 1),)):
         return wayland_rig.Desktop(outputs).start_for(self)
