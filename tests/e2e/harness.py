@@ -51,6 +51,23 @@ def _child_setup():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
+def wait_or_kill(process, timeout):
+    """Waits up to `timeout` s for a child to end, then kills it. True when it ended by itself."""
+    try:
+        process.wait(timeout)
+        return True
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return False
+
+
+def terminate(process, timeout=10):
+    """Asks a child to end, and kills it if it has not within `timeout` s. True when it ended as asked."""
+    process.terminate()
+    return wait_or_kill(process, timeout)
+
+
 def cursor_points(cursor):
     """The three corners of the cursor outline in client coordinates, as the game draws them."""
     x, y, up = cursor
@@ -555,20 +572,10 @@ class Session(Started, Watched):
         if self.game is not None:
             self.launcher.stop(self.game_environment())
         if self.window_manager is not None and self.window_manager.poll() is None:
-            self.window_manager.terminate()
-            try:
-                self.window_manager.wait(10)
-            except subprocess.TimeoutExpired:
-                self.window_manager.kill()
-                self.window_manager.wait()
+            terminate(self.window_manager)
         if self.xvfb is not None and self.xvfb.poll() is None:
             # Asked to stop, the server removes its lock file and socket itself.
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+            if not terminate(self.xvfb):
                 self._remove_server_files()
         if self.errors is not None:
             self.errors.close()

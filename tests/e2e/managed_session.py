@@ -57,12 +57,7 @@ class ManagedSession(harness.Session):
             self.game.kill()
             self.game.wait()
         if self.openbox is not None and self.openbox.poll() is None:
-            self.openbox.terminate()
-            try:
-                self.openbox.wait(10)
-            except subprocess.TimeoutExpired:
-                self.openbox.kill()
-                self.openbox.wait()
+            harness.terminate(self.openbox)
         super().close()
 
     # Windows.

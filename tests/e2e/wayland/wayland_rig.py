@@ -230,19 +230,10 @@ class Desktop(harness.Started):
                 self.input.stdin.close()  # its end of input: the client leaves
             except BrokenPipeError:
                 pass
-            try:
-                self.input.wait(5)
-            except subprocess.TimeoutExpired:
-                self.input.kill()
-                self.input.wait()
+            harness.wait_or_kill(self.input, 5)
             self.input.stdout.close()
         if self.sway is not None and self.sway.poll() is None:
-            self.sway.terminate()
-            try:
-                self.sway.wait(10)
-            except subprocess.TimeoutExpired:
-                self.sway.kill()
-                self.sway.wait()
+            harness.terminate(self.sway)
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     # The compositor.

@@ -132,11 +132,7 @@ class Bridge:
                 self.request("close", timeout=20)
             except BridgeError:
                 pass
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            harness.wait_or_kill(self.process, 10)
         self.errors.close()
 
 

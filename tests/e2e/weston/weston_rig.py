@@ -123,12 +123,7 @@ class Desktop(harness.Session):
 
     def close(self):
         if self.weston is not None and self.weston.poll() is None:
-            self.weston.terminate()
-            try:
-                self.weston.wait(10)
-            except subprocess.TimeoutExpired:
-                self.weston.kill()
-                self.weston.wait()
+            harness.terminate(self.weston)
         super().close()
 
     # The compositor.
