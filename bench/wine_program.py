@@ -22,7 +22,10 @@ import sys
 import tempfile
 import time
 
-from whole_program import Xvfb, describe, pass_periods
+# The figures are summed up as the desktop's are. Sessions end by Ctrl+X (clean: status 0),
+# start-up runs by SIGTERM (clean: by it); before the first game, Ctrl+X waits for the empty
+# board to settle, seconds under Wine.
+from whole_program import Xvfb, summarise
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE_PREFIX = os.path.join(HERE, "..", "tests", "e2e", "wine", "make_prefix.py")
@@ -104,32 +107,6 @@ class WineRunner:
             for name in (PROGRAMS if pair % 2 == 0 else PROGRAMS[::-1]):
                 runs[name].append(self.run(name, dpi, session))
         return runs
-
-
-def peak_kb(run):
-    return max(run["vm_hwm_kb"]["session"], run["vm_hwm_kb"]["startup"], run["ru_maxrss_kb"])
-
-
-def summarise(starts, sessions):
-    figures = {}
-    for name in PROGRAMS:
-        figures[name] = {
-            "startup_ms": describe([run["startup_ms"] for run in starts[name]]),
-            "key_to_screen_ms": describe([key for run in sessions[name] for key in run["key_ms"]]),
-            "key_misses": sum(run["key_misses"] for run in sessions[name]),
-            "pass_period_ms": describe(pass_periods(sessions[name])) if name == "game" else None,
-            "cascades": sum(len(run["cascades"]) for run in sessions[name]),
-            "peak_rss_kb": describe([peak_kb(run) for run in sessions[name]]),
-            "idle_cpu_ms": describe([run["idle"]["cpu_ms"] for run in sessions[name]]),
-            "idle_damage_events": sum(run["idle"]["damage_events"] for run in sessions[name]),
-            # Sessions end by Ctrl+X (clean: status 0), start-up runs by SIGTERM (clean: by it):
-            # before the first game, Ctrl+X waits for the empty board to settle, seconds under Wine.
-            "clean_exits": sum(run["clean_exit"] for run in starts[name] + sessions[name]),
-            "runs": len(starts[name]) + len(sessions[name]),
-            "window": sessions[name][0]["window"],
-            "key_area": sessions[name][0]["key_area"],
-        }
-    return figures
 
 
 def stripped_size(strip, program):
