@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "DibSection.h"
 #include "Dpi.h"
 #include "PlatformAccess.h"
 #include "ShapeStamps.h"
@@ -100,14 +101,7 @@ void TCanvasSurface::Reallocate(int Width, int Height, unsigned Dpi, TColor Fill
     PixelHeight = Real(LogicalHeight);
     if (PixelWidth == 0 || PixelHeight == 0)
         return;
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-    Info.bmiHeader.biWidth = PixelWidth;
-    Info.bmiHeader.biHeight = -PixelHeight; // top row first
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
-    Section = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    Section = CreateTopDownSection(PixelWidth, PixelHeight, Bits);
     MemoryContext = Section ? CreateCompatibleDC(nullptr) : nullptr;
     if (!MemoryContext) {
         Release();

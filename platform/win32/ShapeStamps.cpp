@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "DibSection.h"
+
 namespace {
 
 // More kinds of shape than the game ever draws; past this the oldest are all let go.
@@ -59,14 +61,7 @@ class TScratch {
 public:
     TScratch(int Width, int Height) : Width(Width), Height(Height)
     {
-        BITMAPINFO Info{};
-        Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-        Info.bmiHeader.biWidth = Width;
-        Info.bmiHeader.biHeight = -Height; // top row first
-        Info.bmiHeader.biPlanes = 1;
-        Info.bmiHeader.biBitCount = 32;
-        Info.bmiHeader.biCompression = BI_RGB;
-        Section = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+        Section = CreateTopDownSection(Width, Height, Bits);
         Context = Section ? CreateCompatibleDC(nullptr) : nullptr;
         if (Context)
             Former = SelectObject(Context, Section);
