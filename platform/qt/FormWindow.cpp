@@ -9,6 +9,7 @@
 
 #include "CompositorDecorations.h"
 #include "KeyMapping.h"
+#include "NormalState.h"
 
 TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), Bar(new QMenuBar(this)), Client(new TClientArea(this))
 {
@@ -33,6 +34,29 @@ TFormWindow::TFormWindow(TFormWindowEvents Events) : Events(std::move(Events)), 
 void TFormWindow::SetClientSize(int Width, int Height)
 {
     Client->setFixedSize(Width < 0 ? 0 : Width, Height < 0 ? 0 : Height);
+    if (isVisible())
+        KeepSize();
+}
+
+void TFormWindow::KeepSize()
+{
+    // The smallest size that holds the contents is the window's size. Never while the
+    // compositor holds the window maximised: it gives the normal size back itself.
+    if (!FixedByHand || HeldLarge(*this))
+        return;
+    layout()->activate();
+    resize(minimumSize());
+}
+
+void TFormWindow::SetFixedByHand(bool Fixed)
+{
+    // Where the window draws its own title bar, the compositor may maximise it anyway
+    // (NormalState.h): it gets no maximum size and keeps its size itself.
+    FixedByHand = Fixed;
+    if (!Fixed)
+        return;
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 bool TFormWindow::event(QEvent* Event)
@@ -44,6 +68,15 @@ bool TFormWindow::event(QEvent* Event)
         WORD Key = VirtualKeyFromQt(*KeyEvent);
         Events.KeyDown(Key, ShiftStateFromQt(KeyEvent->modifiers()));
         return true;
+    }
+    case QEvent::WindowStateChange:
+        if (FixedByHand)
+            AskBackForNormalState(*this);
+        return QWidget::event(Event);
+    case QEvent::Show: {
+        const bool Handled = QWidget::event(Event);
+        KeepSize();
+        return Handled;
     }
     default:
         return QWidget::event(Event);

@@ -33,6 +33,10 @@ public:
     TTitleBar* TitleBar() const { return Title; }
     TClientArea* ClientArea() const { return Client; }
     void SetClientSize(int Width, int Height);
+    // A window of fixed size, kept at its size by the window itself rather than by a
+    // maximum size given to the window system (see NormalState.h); otherwise the form's
+    // layout says how the window may be sized.
+    void SetFixedByHand(bool Fixed);
 
     // While the form paints, a close request is held back and carried out once the
     // event loop runs again: Wayland can deliver one inside a repaint, when taking the
@@ -46,10 +50,13 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    void KeepSize();
+
     TFormWindowEvents Events;
     TTitleBar* Title = nullptr;
     QMenuBar* Bar;
     TClientArea* Client;
     int PaintDepth = 0;
     bool CloseHeldBack = false;
+    bool FixedByHand = false;
 };

@@ -62,7 +62,10 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
         Flags = Qt::Window | Qt::FramelessWindowHint;
     }
     Window->setWindowFlags(Flags);
-    Window->layout()->setSizeConstraint(Sizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+    const bool FixedByHand = Window->TitleBar() && !Sizeable;
+    Window->SetFixedByHand(FixedByHand);
+    if (!FixedByHand)
+        Window->layout()->setSizeConstraint(Sizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
 }
 
 void TForm::SetColor(TColor Value)

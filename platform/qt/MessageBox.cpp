@@ -19,6 +19,7 @@
 #include "CompositorDecorations.h"
 #include "DisplayConnection.h"
 #include "MessageLines.h"
+#include "NormalState.h"
 #include "PlatformAccess.h"
 #include "TitleBar.h"
 
@@ -37,13 +38,36 @@ class TMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
     std::function<void()> Sized;
+    // Where the box draws its own title bar, the compositor may maximise it anyway
+    // (NormalState.h): it then gets no maximum size.
+    bool FixedByHand = false;
 
 protected:
     void showEvent(QShowEvent* Event) override
     {
         QMessageBox::showEvent(Event);
+        LiftMaximum();
         if (Sized)
             Sized();
+    }
+
+    bool event(QEvent* Event) override
+    {
+        // QMessageBox would shrink itself to its fixed size again while held maximised.
+        if (FixedByHand && Event->type() == QEvent::LayoutRequest && HeldLarge(*this))
+            return QDialog::event(Event);
+        const bool Handled = QMessageBox::event(Event);
+        if (FixedByHand && Event->type() == QEvent::WindowStateChange)
+            AskBackForNormalState(*this);
+        LiftMaximum();
+        return Handled;
+    }
+
+private:
+    void LiftMaximum()
+    {
+        if (FixedByHand && maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
 };
 
@@ -107,6 +131,7 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
         auto* Title = new TTitleBar(Box);
         Title->OfferButtons(Flags);
         Box->layout()->setMenuBar(Title);
+        Box->FixedByHand = true;
         Flags = Qt::Window | Qt::FramelessWindowHint;
     }
     Box->setWindowFlags(Flags);

@@ -1,12 +1,14 @@
 # The title bars on weston, which draws none: the game draws its own, with no maximise
-# button on its window of fixed size or on a help box, so that nothing can ask weston to
-# maximise either (weston would then end the game's connection: a maximised window must
-# take the whole screen). A double click on the bar leaves the game as it was, and the
-# close button ends it.
+# button on its window of fixed size or on a help box (weston ends the connection of a
+# maximised window that does not take the whole screen). Weston's own maximise and full
+# screen keys still work on any window: the game's window and its boxes come back to their
+# size, and the game plays on. A double click on the bar leaves the game as it was, and
+# the close button ends it.
+import time
 import unittest
 
 import grid
-from harness import Board, dark_runs
+from harness import START_TIMEOUT, Board, dark_runs
 from weston_case import WestonTestCase
 
 # The title bar's rows that its buttons cross, below the window's top edge.
@@ -26,6 +28,16 @@ def title_bar_buttons(shot):
     marked = [any(max(abs(a - b) for a, b in zip(shot.pixel(x, y), background)) > 48 for y in range(shot.height))
               for x in range(shot.width)]
     return [run for run in dark_runs(marked, gap=2) if run[0] >= BUTTONS_FROM * shot.width]
+
+
+def wait_for(game, condition, what):
+    deadline = time.monotonic() + START_TIMEOUT
+    while not condition():
+        game.check_running()
+        if time.monotonic() > deadline:
+            raise AssertionError(f"not seen in {START_TIMEOUT} s: {what}; windows: {game.windows()}")
+        time.sleep(0.05)
+    game.check_running()
 
 
 class TitleBarTests(WestonTestCase):
@@ -56,6 +68,36 @@ class TitleBarTests(WestonTestCase):
         game.keys("Down")
         game.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
         self.assertEqual(game.geometry(), (x, y, width, height), "the window moved or changed its size")
+        game.keys("ctrl+x")
+        self.assertEndsCleanly(game)
+
+    def test_westons_own_maximise_and_fullscreen_keys_leave_the_game_running_at_its_size(self):
+        game = self.game()
+        start = game.new_game().cursor()
+        geometry = game.geometry()
+        moves = []
+        # Weston's own bindings, which ask nothing of the window first.
+        for combination in ("super+shift+m", "super+shift+f"):
+            with self.subTest(combination):
+                game.focus()
+                game.keys(combination)
+                # Weston shows the window large for a moment, until it gives the normal size back.
+                wait_for(game, lambda: game.geometry() == geometry,
+                         f"the window back at {geometry} after {combination}")
+                moves.append("Down")
+                goal = grid.cursor_after(start, moves)
+                game.keys("Down")
+                game.poll(lambda shot: Board(shot).cursor() == goal, what=f"the cursor at {goal}")
+                self.assertEqual(game.geometry(), geometry, f"after {combination} the window moved or changed its size")
+        box = game.open_help(0)
+        box_geometry = game.view_geometry(box)
+        for combination in ("super+shift+m", "super+shift+f"):
+            with self.subTest(f"{combination} on a help box"):
+                game.focus(box)
+                game.keys(combination)
+                wait_for(game, lambda: game.view_geometry(box) == box_geometry,
+                         f"the box back at {box_geometry} after {combination}")
+        game.focus()
         game.keys("ctrl+x")
         self.assertEndsCleanly(game)
 
