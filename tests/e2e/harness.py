@@ -497,7 +497,8 @@ class Session(Started, Watched):
 
     def check_running(self):
         if self.game.poll() is not None:
-            raise GameExited(f"the game ended with status {self.game.returncode}; it said: {self.said()!r}")
+            # Gone: what it wrote last may still be in the pipe.
+            raise GameExited(f"the game ended with status {self.game.returncode}; it said: {self.said(wait=2)!r}")
 
     def said(self, wait=0):
         """What the game wrote on its standard error so far."""
