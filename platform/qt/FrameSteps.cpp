@@ -1,10 +1,24 @@
-// Fills and sprite copies drawn into a rectangle of a 32-bit image, such as the window's own.
-// Qt's raster painter does the work: its blend already skips a sprite's opaque and clear
-// pixels several at a time, which measured faster than copying the opaque spans apart.
+// Fills and prepared shapes drawn into a rectangle of a 32-bit image, such as the window's
+// own: the fills as Qt fills with an opaque colour, the shapes from their spans. No painter
+// is opened for it. (Drawing a band of rows at a time, to keep it in the cache for every
+// step, measured no faster.)
 #include "FrameSteps.h"
 
-#include <QColor>
-#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+void Fill(uchar* Bits, qsizetype Stride, const QRect& Area, QRgb Color)
+{
+    // Qt fills with the colour made opaque, in either format.
+    const QRgb Opaque = Color | 0xff000000u;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Bits + qsizetype(Y) * Stride);
+        std::fill(Row + Area.left(), Row + Area.right() + 1, Opaque);
+    }
+}
+
+} // namespace
 
 bool CanPaintStepsInto(const QImage& Target)
 {
@@ -17,19 +31,15 @@ void PaintStepsInto(QImage& Target, QPoint Corner, const QRect& Clip, std::span<
     const QRect Area = Clip & Target.rect();
     if (Area.isEmpty())
         return;
-    // The rectangle as an image of its own, at ratio 1 and with no offset: the painter's
-    // copies and fills land on whole pixels, and nothing outside the rectangle is touched.
+    uchar* const Bits = Target.bits();
     const qsizetype Stride = Target.bytesPerLine();
-    uchar* First = Target.bits() + Area.top() * Stride + Area.left() * qsizetype(sizeof(QRgb));
-    QImage View(First, Area.width(), Area.height(), Stride, Target.format());
-    QPainter Painter(&View);
-    // As on the frame's own image: the fills are of whole pixels either way.
-    Painter.setRenderHint(QPainter::Antialiasing);
-    const QPoint Origin = Corner - Area.topLeft();
     for (const TFrameStep& Step : Steps) {
-        if (Step.Sprite)
-            Painter.drawImage(Step.Area.topLeft() + Origin, *Step.Sprite);
+        const QRect Placed = Step.Area.translated(Corner);
+        if (!Placed.intersects(Area))
+            continue;
+        if (Step.Shape)
+            Step.Shape->DrawInto(Bits, Stride, Placed.topLeft(), Area);
         else
-            Painter.fillRect(Step.Area.translated(Origin), QColor(Step.Color));
+            Fill(Bits, Stride, Placed & Area, Step.Color);
     }
 }

@@ -9,20 +9,19 @@
 #include <memory>
 #include <span>
 
-class QPainter;
+#include "ShapeSpans.h"
 
-// One step: a fill of Area with Color, or the sprite (premultiplied) with its corner at Area's.
+// One step: a fill of Area with Color, or the shape with its corner at Area's.
 struct TFrameStep {
     QRect Area;
     QRgb Color = 0;
-    std::shared_ptr<const QImage> Sprite;
+    std::shared_ptr<const TShapeSpans> Shape;
 };
 
 // Whether the steps can be drawn straight into Target's memory: 32 bits a pixel, opaque or
 // premultiplied, as the images they are otherwise drawn into, and held by no one else.
 bool CanPaintStepsInto(const QImage& Target);
 
-// Draws the steps into Target, their origin on its pixel Corner, writing only inside Clip;
-// through a painter of its own on just those pixels, so each fill and copy is the very one
-// Qt would make drawing into the frame's own image.
+// Draws the steps into Target, their origin on its pixel Corner, writing only inside Clip:
+// the pixels Qt's painter would leave for the same fills and source-over copies.
 void PaintStepsInto(QImage& Target, QPoint Corner, const QRect& Clip, std::span<const TFrameStep> Steps);

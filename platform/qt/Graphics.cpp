@@ -52,8 +52,9 @@ bool SameBrush(const TBrush& A, const TBrush& B)
 
 // Antialiased outlined shapes cost tens of microseconds each to rasterise, and a frame is
 // the same few again and again: 63 bubbles of seven kinds and one cursor. Each distinct
-// shape is rendered once at the surface's ratio into a small transparent image, and each
-// frame copies it to where the shape's origin falls, on the nearest whole real pixel.
+// shape is rendered once at the surface's ratio into a small transparent image, kept as the
+// spans of its rows (the image itself is let go), and each frame draws those where the
+// shape's origin falls, on the nearest whole real pixel.
 // Where logical pixels map onto whole real ones (ratios 1 and 2) that is exactly where
 // the shape would have been drawn.
 enum class TShape { Ellipse, Polyline };
@@ -64,7 +65,7 @@ struct TSprite {
     TPen Pen;
     TBrush Brush;
     QPoint Offset; // of the image's corner from the shape's origin, in real pixels
-    std::shared_ptr<const QImage> Pixels; // premultiplied, at ratio 1: copied as it is
+    std::shared_ptr<const TShapeSpans> Spans; // at ratio 1: drawn as they are
 };
 
 bool Matches(const TSprite& Sprite, TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
@@ -124,7 +125,7 @@ void Render(TSprite& Sprite, qreal Ratio)
         Painter.drawPolyline(Line);
     }
     Painter.end();
-    Sprite.Pixels = std::make_shared<const QImage>(std::move(Image));
+    Sprite.Spans = std::make_shared<const TShapeSpans>(Image);
 }
 
 // The sprites of one ratio: a new ratio (the window went to another screen) starts afresh.
@@ -155,10 +156,10 @@ void DrawSprite(TCanvasSurface& Surface, const TSprite& Sprite, TPoint Origin)
     if (Surface.IsEmpty())
         return;
     const QPoint Corner = Surface.RealPoint(Origin.X, Origin.Y) + Sprite.Offset;
-    Surface.Add(TFrameStep{QRect(Corner, Sprite.Pixels->size()), 0, Sprite.Pixels});
+    Surface.Add(TFrameStep{QRect(Corner, Sprite.Spans->Size()), 0, Sprite.Spans});
     if (Surface.Changed) {
         const qreal Ratio = Surface.PixelRatio();
-        const QRectF Real(Corner, Sprite.Pixels->size());
+        const QRectF Real(Corner, Sprite.Spans->Size());
         Surface.Changed(QRectF(Real.topLeft() / Ratio, Real.size() / Ratio).toAlignedRect());
     }
 }
@@ -236,7 +237,7 @@ void TCanvasSurface::Add(const TFrameStep& Step)
         return;
     // A frame is a few dozen steps; a picture drawn on bit by bit for long goes to pixels.
     constexpr std::size_t MostSteps = 256;
-    if (!Step.Sprite && Step.Area.contains(QRect(QPoint(), RealSize))) {
+    if (!Step.Shape && Step.Area.contains(QRect(QPoint(), RealSize))) {
         EndPainting();
         Steps = std::make_shared<std::vector<TFrameStep>>();
         Steps->reserve(72);
