@@ -33,9 +33,10 @@ public:
     // The memory DC the pixels are selected into, with Pen and Brush (either may be null)
     // made current; null while the surface is empty.
     HDC DrawingContext(const TPen* Pen, const TBrush* Brush);
-    // The pixels, top row first, 0x00RRGGBB each; null while empty. Drawing is flushed.
+    // The pixels, top row first, 0x00RRGGBB each; null while empty. GDI's drawing through
+    // the memory DC is flushed first, when the DC was handed out since the last flush.
     const std::uint32_t* Pixels() const;
-    // The same, to write to directly; GDI's drawing so far is flushed first.
+    // The same, to write to directly.
     std::uint32_t* WritablePixels();
 
     // Told after every change, with the logical rectangle that changed. The paint box
@@ -44,11 +45,13 @@ public:
 
 private:
     void Release();
+    void FlushGdi() const;
 
     HDC MemoryContext = nullptr;
     HBITMAP Section = nullptr;
     HGDIOBJ FormerBitmap = nullptr;
     void* Bits = nullptr;
+    mutable bool GdiMayHaveDrawn = false;
     int LogicalWidth = 0;
     int LogicalHeight = 0;
     int PixelWidth = 0;

@@ -7,6 +7,7 @@
 #include "CanvasSurface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Application.h"
@@ -35,6 +36,20 @@ std::uint32_t PixelOf(TColor Color)
 {
     return static_cast<std::uint32_t>(GetRValue(Color)) << 16 | static_cast<std::uint32_t>(GetGValue(Color)) << 8
            | static_cast<std::uint32_t>(GetBValue(Color));
+}
+
+// Sets the pixels from Left to Right (out) in rows Top to Bottom (out) of an image Width
+// pixels wide to Value: the first row one by one, the others copied from it, which is
+// several times faster than a pixel at a time.
+void FillPixels(std::uint32_t* Pixels, int Width, int Left, int Top, int Right, int Bottom, std::uint32_t Value)
+{
+    if (Right <= Left || Bottom <= Top)
+        return;
+    std::uint32_t* First = Pixels + static_cast<std::size_t>(Top) * static_cast<std::size_t>(Width) + Left;
+    std::fill(First, First + (Right - Left), Value);
+    for (int Y = Top + 1; Y < Bottom; ++Y)
+        std::memcpy(Pixels + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) + Left, First,
+                    static_cast<std::size_t>(Right - Left) * sizeof(std::uint32_t));
 }
 
 } // namespace
@@ -81,6 +96,7 @@ void TCanvasSurface::Release()
     Section = nullptr;
     FormerBitmap = nullptr;
     Bits = nullptr;
+    GdiMayHaveDrawn = false;
     PenObject = nullptr;
     BrushObject = nullptr;
     PenApplied = BrushApplied = false;
@@ -108,16 +124,15 @@ void TCanvasSurface::Reallocate(int Width, int Height, unsigned Dpi, TColor Fill
         return;
     }
     FormerBitmap = SelectObject(MemoryContext, Section);
-    const HBRUSH FillBrush = CreateSolidBrush(Fill);
-    const RECT All{0, 0, PixelWidth, PixelHeight};
-    FillRect(MemoryContext, &All, FillBrush);
-    DeleteObject(FillBrush);
+    // GDI's FillRect with a solid brush, written directly.
+    FillPixels(static_cast<std::uint32_t*>(Bits), PixelWidth, 0, 0, PixelWidth, PixelHeight, PixelOf(Fill));
 }
 
 HDC TCanvasSurface::DrawingContext(const TPen* Pen, const TBrush* Brush)
 {
     if (!MemoryContext)
         return nullptr;
+    GdiMayHaveDrawn = true;
     if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
         const HPEN Made = Pen->Style == psClear
                               ? nullptr
@@ -143,14 +158,24 @@ HDC TCanvasSurface::DrawingContext(const TPen* Pen, const TBrush* Brush)
 
 const std::uint32_t* TCanvasSurface::Pixels() const
 {
-    GdiFlush();
+    FlushGdi();
     return static_cast<const std::uint32_t*>(Bits);
 }
 
 std::uint32_t* TCanvasSurface::WritablePixels()
 {
-    GdiFlush();
+    FlushGdi();
     return static_cast<std::uint32_t*>(Bits);
+}
+
+void TCanvasSurface::FlushGdi() const
+{
+    // Only when GDI was given the chance to draw: a flush is a call into Wine's GDI, and
+    // a frame asks for the pixels some seventy times.
+    if (GdiMayHaveDrawn) {
+        GdiFlush();
+        GdiMayHaveDrawn = false;
+    }
 }
 
 TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
@@ -190,11 +215,7 @@ void TCanvas::FillRect(const TRect& Rect)
     const int Left = std::max(Surface.Real(Rect.Left), 0), Top = std::max(Surface.Real(Rect.Top), 0);
     const int Right = std::min(Surface.Real(Rect.Right), Surface.RealWidth());
     const int Bottom = std::min(Surface.Real(Rect.Bottom), Surface.RealHeight());
-    const std::uint32_t Value = PixelOf(Brush->Color);
-    for (int Y = Top; Y < Bottom; ++Y) {
-        std::uint32_t* Row = Pixels + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Surface.RealWidth());
-        std::fill(Row + Left, Row + std::max(Left, Right), Value);
-    }
+    FillPixels(Pixels, Surface.RealWidth(), Left, Top, Right, Bottom, PixelOf(Brush->Color));
     TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "DibSection.h"
@@ -14,34 +15,42 @@ namespace {
 // More kinds of shape than the game ever draws; past this the oldest are all let go.
 constexpr std::size_t MostStamps = 128;
 
-// A handful of kinds at a time: a list is found through as fast as a map, and smaller.
-std::vector<std::pair<std::vector<int>, TShapeStamp>>& Stamps()
-{
-    static std::vector<std::pair<std::vector<int>, TShapeStamp>> Kept;
-    return Kept;
-}
-
 enum class TShapeKind { Ellipse, Polyline };
 
 // A shape as GDI is asked for it, its corners from the anchor.
 struct TShape {
     TShapeKind Kind;
-    std::vector<POINT> Corners; // an ellipse's box: its top left (the anchor) and bottom right
+    std::span<const POINT> Corners; // an ellipse's box: its top left (the anchor) and bottom right
 };
 
-std::vector<int> KeyOf(const TShape& Shape, const TShapePaint& Paint)
+// A shape drawn once, and what it was drawn with.
+struct TKeptShape {
+    TShapeKind Kind;
+    std::vector<POINT> Corners;
+    TShapePaint Paint;
+    TShapeStamp Stamp;
+};
+
+// A handful of kinds at a time: a list is found through as fast as a map, and smaller.
+std::vector<TKeptShape>& Stamps()
 {
-    std::vector<int> Key{static_cast<int>(Shape.Kind),
-                         Paint.HasPen ? 1 : 0,
-                         Paint.HasPen ? Paint.PenWidth : 0,
-                         Paint.HasPen ? static_cast<int>(Paint.PenColor) : 0,
-                         Paint.HasBrush ? 1 : 0,
-                         Paint.HasBrush ? static_cast<int>(Paint.BrushColor) : 0};
-    for (const POINT& Corner : Shape.Corners) {
-        Key.push_back(Corner.x);
-        Key.push_back(Corner.y);
-    }
-    return Key;
+    static std::vector<TKeptShape> Kept;
+    return Kept;
+}
+
+// Paints that give the same pixels: a clear pen's width and colour, and a clear brush's
+// colour, tell nothing.
+bool SamePaint(const TShapePaint& A, const TShapePaint& B)
+{
+    return A.HasPen == B.HasPen && A.HasBrush == B.HasBrush
+           && (!A.HasPen || (A.PenWidth == B.PenWidth && A.PenColor == B.PenColor))
+           && (!A.HasBrush || A.BrushColor == B.BrushColor);
+}
+
+bool SameCorners(std::span<const POINT> A, std::span<const POINT> B)
+{
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [](const POINT& P, const POINT& Q) { return P.x == Q.x && P.y == Q.y; });
 }
 
 // GDI's drawing of the shape, its anchor at X, Y.
@@ -155,22 +164,23 @@ bool Capture(TShapeStamp& Stamp, const TShape& Shape, const TShapePaint& Paint, 
     return true;
 }
 
-// The stamp of a shape, drawn by GDI the first time it is asked for.
+// The stamp of a shape, drawn by GDI the first time it is asked for. Found without
+// allocating: a frame asks for some sixty.
 const TShapeStamp& Kept(const TShape& Shape, const TShapePaint& Paint)
 {
-    std::vector<int> Key = KeyOf(Shape, Paint);
     auto& All = Stamps();
-    for (const auto& [Known, Stamp] : All)
-        if (Known == Key)
-            return Stamp;
+    for (const TKeptShape& Known : All)
+        if (Known.Kind == Shape.Kind && SamePaint(Known.Paint, Paint) && SameCorners(Known.Corners, Shape.Corners))
+            return Known.Stamp;
     if (All.size() >= MostStamps)
         All.clear();
     TShapeStamp Stamp;
     // Wider margins until nothing of the shape touches the scratch's edge.
     for (int Margin = 3 * Paint.PenWidth + 4; !Capture(Stamp, Shape, Paint, Margin) && Margin <= 4096; Margin *= 2)
         Stamp = TShapeStamp{};
-    All.emplace_back(std::move(Key), std::move(Stamp));
-    return All.back().second;
+    All.push_back(TKeptShape{Shape.Kind, std::vector<POINT>(Shape.Corners.begin(), Shape.Corners.end()), Paint,
+                             std::move(Stamp)});
+    return All.back().Stamp;
 }
 
 } // namespace
@@ -195,15 +205,17 @@ namespace ShapeStamps {
 
 const TShapeStamp& Ellipse(const TShapePaint& Paint, int Width, int Height)
 {
-    return Kept(TShape{TShapeKind::Ellipse, {POINT{0, 0}, POINT{Width, Height}}}, Paint);
+    const POINT Box[2]{POINT{0, 0}, POINT{Width, Height}};
+    return Kept(TShape{TShapeKind::Ellipse, Box}, Paint);
 }
 
 const TShapeStamp& Polyline(const TShapePaint& Paint, const std::vector<POINT>& Corners)
 {
-    TShape Shape{TShapeKind::Polyline, {}};
+    std::vector<POINT> FromAnchor;
+    FromAnchor.reserve(Corners.size());
     for (const POINT& Corner : Corners)
-        Shape.Corners.push_back(POINT{Corner.x - Corners.front().x, Corner.y - Corners.front().y});
-    return Kept(Shape, Paint);
+        FromAnchor.push_back(POINT{Corner.x - Corners.front().x, Corner.y - Corners.front().y});
+    return Kept(TShape{TShapeKind::Polyline, FromAnchor}, Paint);
 }
 
 } // namespace ShapeStamps
