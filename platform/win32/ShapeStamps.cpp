@@ -183,6 +183,17 @@ const TShapeStamp& Kept(const TShape& Shape, const TShapePaint& Paint)
     return All.back().Stamp;
 }
 
+// Copies Count pixels from From to To, four at a time: a span is a few dozen
+// pixels, too short for a call to the run time's memcpy to pay.
+void CopyPixels(std::uint32_t* To, const std::uint32_t* From, int Count)
+{
+    constexpr int Block = 4;
+    for (; Count >= Block; Count -= Block, To += Block, From += Block)
+        std::memcpy(To, From, Block * sizeof(std::uint32_t));
+    for (; Count > 0; --Count)
+        *To++ = *From++;
+}
+
 } // namespace
 
 void TShapeStamp::Stamp(std::uint32_t* Pixels, int Width, int Height, int X, int Y) const
@@ -195,9 +206,8 @@ void TShapeStamp::Stamp(std::uint32_t* Pixels, int Width, int Height, int X, int
         const int To = std::min(X + Span.Column + Span.Length, Width);
         if (From >= To)
             continue;
-        std::memcpy(Pixels + static_cast<std::size_t>(Row) * Width + From,
-                    Colors.data() + Span.First + (From - (X + Span.Column)),
-                    static_cast<std::size_t>(To - From) * sizeof(std::uint32_t));
+        CopyPixels(Pixels + static_cast<std::size_t>(Row) * Width + From,
+                   Colors.data() + Span.First + (From - (X + Span.Column)), To - From);
     }
 }
 
