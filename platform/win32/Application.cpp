@@ -30,7 +30,7 @@ void TApplication::Initialize()
 
 void TApplication::Run()
 {
-    if (!Terminated && MainFormObject && !TPlatformAccess::Window(*MainFormObject).Handle()) {
+    if (!Terminated && MainFormObject && !TPlatformAccess::Window(*MainFormObject).Create()) {
         const TFormWindow& Window = TPlatformAccess::Window(*MainFormObject);
         ShowFatalError("cannot open the game's window (Windows error "
                        + std::to_string(Window.CreationError()) + ")");

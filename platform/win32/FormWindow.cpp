@@ -51,14 +51,18 @@ void StylesFor(TFormBorderStyle Border, DWORD& Style, DWORD& ExtendedStyle)
     }
 }
 
+// The keys held as the message being handled was sent: the whole keyboard in one request,
+// not one a key, as each is a trip to Wine's server.
 TShiftState CurrentShiftState()
 {
+    BYTE Keys[256]{};
+    GetKeyboardState(Keys);
     TShiftState Shift;
-    if (GetKeyState(VK_SHIFT) < 0)
+    if (Keys[VK_SHIFT] & 0x80)
         Shift = Shift << ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (Keys[VK_CONTROL] & 0x80)
         Shift = Shift << ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
+    if (Keys[VK_MENU] & 0x80)
         Shift = Shift << ssAlt;
     return Shift;
 }
@@ -67,19 +71,44 @@ TShiftState CurrentShiftState()
 
 TFormWindow::TFormWindow(TForm& Form) : Form(Form), Client(*this)
 {
-    RegisterWindowClass();
     StylesFor(TFormBorderStyle::bsSizeable, Style, ExtendedStyle);
     Background = CreateSolidBrush(clBtnFace);
     OwnInvalid = CreateRectRgn(0, 0, 0, 0);
-    WindowHandle = CreateWindowExA(ExtendedStyle, ClassName, "", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    DpiValue = SystemDpi();
+}
+
+bool TFormWindow::Create()
+{
+    if (WindowHandle || Created)
+        return WindowHandle != nullptr;
+    Created = true;
+    RegisterWindowClass();
+    // Made once, with everything the form's resource set: its style, caption, menu,
+    // size and place. Under Wine each later change of frame is a round of messages
+    // between the program, Wine's server and the X server.
+    const unsigned Assumed = DpiValue;
+    const SIZE Size = FrameSize(Assumed);
+    int X = CW_USEDEFAULT, Y = CW_USEDEFAULT;
+    if (Placed) {
+        const POINT Place = OnWorkArea(RECT{Position.x, Position.y, Position.x + Size.cx, Position.y + Size.cy});
+        X = Place.x;
+        Y = Place.y;
+    }
+    WindowHandle = CreateWindowExA(ExtendedStyle, ClassName, CaptionText.c_str(), Style, X, Y, Size.cx, Size.cy,
+                                   nullptr, Menu, GetModuleHandleA(nullptr), nullptr);
     if (!WindowHandle) {
         CreationErrorCode = GetLastError();
-        return;
+        return false;
     }
     SetWindowLongPtrA(WindowHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(WindowHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFormWindow::Procedure));
+    // On a monitor of another DPI than the system's, the frame is made again for it.
     DpiValue = WindowDpi(WindowHandle);
+    if (DpiValue != Assumed)
+        FitFrame();
+    else
+        CoverWrappedMenu(Size);
+    return true;
 }
 
 TFormWindow::~TFormWindow()
@@ -107,6 +136,11 @@ void TFormWindow::FitFrame()
         return;
     const SIZE Size = FrameSize(DpiValue);
     SetWindowPos(WindowHandle, nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CoverWrappedMenu(Size);
+}
+
+void TFormWindow::CoverWrappedMenu(SIZE Size)
+{
     // A menu bar that wraps onto a second line takes more than the frame allowed for.
     RECT Inside{};
     GetClientRect(WindowHandle, &Inside);
@@ -153,6 +187,53 @@ void TFormWindow::SetMenuBar(HMENU NewMenu, std::vector<std::unique_ptr<TMenuAct
     FitFrame();
 }
 
+std::string TFormWindow::Caption() const
+{
+    if (!WindowHandle)
+        return CaptionText;
+    std::string Text(static_cast<std::size_t>(GetWindowTextLengthA(WindowHandle)) + 1, '\0');
+    Text.resize(static_cast<std::size_t>(GetWindowTextA(WindowHandle, Text.data(), static_cast<int>(Text.size()))));
+    return Text;
+}
+
+void TFormWindow::SetCaption(const std::string& Text)
+{
+    CaptionText = Text;
+    if (WindowHandle)
+        SetWindowTextA(WindowHandle, Text.c_str());
+}
+
+POINT TFormWindow::FramePosition() const
+{
+    RECT Frame{};
+    if (!WindowHandle)
+        return Placed ? Position : POINT{0, 0};
+    GetWindowRect(WindowHandle, &Frame);
+    return POINT{Frame.left, Frame.top};
+}
+
+void TFormWindow::MoveFrame(int Left, int Top)
+{
+    Position = POINT{Left, Top};
+    Placed = true;
+    if (WindowHandle)
+        SetWindowPos(WindowHandle, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT TFormWindow::OnWorkArea(const RECT& Frame)
+{
+    // The stored position suits a large screen at 96 DPI; on a small or scaled screen it
+    // could put the window out of sight, so keep it on the work area of its monitor.
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    if (!GetMonitorInfoA(MonitorFromRect(&Frame, MONITOR_DEFAULTTONEAREST), &Monitor))
+        return POINT{Frame.left, Frame.top};
+    const RECT& Work = Monitor.rcWork;
+    const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
+    return POINT{std::clamp(Frame.left, Work.left, std::max(Work.left, Work.right - Width)),
+                 std::clamp(Frame.top, Work.top, std::max(Work.top, Work.bottom - Height))};
+}
+
 void TFormWindow::AddBox(TPaintBoxWidget* Box)
 {
     Boxes.push_back(Box);
@@ -179,20 +260,16 @@ void TFormWindow::InvalidateOwn(const RECT& Logical)
 
 void TFormWindow::Show()
 {
-    if (!WindowHandle)
-        return;
-    // The stored position suits a large screen at 96 DPI; on a small or scaled screen it
-    // could put the window out of sight, so keep it on the work area of its monitor.
-    RECT Frame{};
-    GetWindowRect(WindowHandle, &Frame);
-    MONITORINFO Monitor{};
-    Monitor.cbSize = sizeof(Monitor);
-    if (GetMonitorInfoA(MonitorFromRect(&Frame, MONITOR_DEFAULTTONEAREST), &Monitor)) {
-        const RECT& Work = Monitor.rcWork;
-        const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
-        const LONG X = std::clamp(Frame.left, Work.left, std::max(Work.left, Work.right - Width));
-        const LONG Y = std::clamp(Frame.top, Work.top, std::max(Work.top, Work.bottom - Height));
-        SetWindowPos(WindowHandle, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!WindowHandle) {
+        // A window made now is made on the work area already.
+        if (!Create())
+            return;
+    } else {
+        RECT Frame{};
+        GetWindowRect(WindowHandle, &Frame);
+        const POINT Place = OnWorkArea(Frame);
+        if (Place.x != Frame.left || Place.y != Frame.top)
+            SetWindowPos(WindowHandle, nullptr, Place.x, Place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(WindowHandle, SW_SHOW);
     SetForegroundWindow(WindowHandle);
@@ -201,15 +278,18 @@ void TFormWindow::Show()
 
 void TFormWindow::Paint()
 {
+    PAINTSTRUCT Paint{};
+    const HDC Context = BeginPaint(WindowHandle, &Paint);
     // A repaint that only our own drawing asked for shows what the boxes hold; any other
     // (the first show, a new DPI, the window system losing what was shown) has them
-    // painted again from the game state first.
-    const HRGN Invalid = CreateRectRgn(0, 0, 0, 0);
-    const HRGN Foreign = CreateRectRgn(0, 0, 0, 0);
-    GetUpdateRgn(WindowHandle, Invalid, FALSE);
-    const bool SystemAsked = CombineRgn(Foreign, Invalid, OwnInvalid, RGN_DIFF) != NULLREGION;
+    // painted again from the game state first. The bounds of what is painted tell, so
+    // that the update region need not be asked of Wine's server: no more than our own
+    // drawing asked for lies within them only if nothing else was asked.
+    const HRGN Foreign = CreateRectRgnIndirect(&Paint.rcPaint);
+    const bool SystemAsked = CombineRgn(Foreign, Foreign, OwnInvalid, RGN_DIFF) != NULLREGION;
     DeleteObject(Foreign);
-    DeleteObject(Invalid);
+    // What the boxes' painting invalidates from here on waits for the next paint.
+    SetRectRgn(OwnInvalid, 0, 0, 0, 0);
     if (!Painting) {
         Painting = true;
         const TBitmapDpiScope BitmapDpi(DpiValue);
@@ -217,8 +297,6 @@ void TFormWindow::Paint()
             Box->Prepare(DpiValue, SystemAsked);
         Painting = false;
     }
-    PAINTSTRUCT Paint{};
-    const HDC Context = BeginPaint(WindowHandle, &Paint);
     if (Context) {
         // The background only where no opaque box covers what is painted (on a key, the
         // board covers all of it).
@@ -246,7 +324,6 @@ void TFormWindow::Paint()
             Box->Present(Context, DpiValue);
     }
     EndPaint(WindowHandle, &Paint);
-    SetRectRgn(OwnInvalid, 0, 0, 0, 0);
 }
 
 void TFormWindow::KeyDown(WPARAM Key)
@@ -288,8 +365,12 @@ LRESULT TFormWindow::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
     case WM_ERASEBKGND:
         return 1; // the paint fills every pixel
     case WM_KEYDOWN:
-        if (!ClosedOnce)
+        if (!ClosedOnce) {
             KeyDown(WParam);
+            // What the key changed is shown now, before the key's release is read.
+            if (WindowHandle)
+                UpdateWindow(WindowHandle);
+        }
         return 0;
     case WM_SYSKEYDOWN:
         // Alt and F10 still open the menu, Alt with a letter its item, Alt+F4 closes.

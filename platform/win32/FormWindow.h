@@ -41,8 +41,11 @@ public:
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
 
+    // The window is made by Create, or by the first Show; null before, and once destroyed.
     HWND Handle() const { return WindowHandle; }
-    // Why the window could not be made, when Handle() is null from the start.
+    // Makes the window, with what was set so far; false when Windows could not.
+    bool Create();
+    // Why the window could not be made, when Create failed.
     DWORD CreationError() const { return CreationErrorCode; }
     unsigned Dpi() const { return DpiValue; }
     TClientArea& ClientArea() { return Client; }
@@ -51,6 +54,11 @@ public:
     void SetClientSize(int Width, int Height);
     void SetBorderStyle(TFormBorderStyle Style);
     void SetBackground(TColor Color);
+    std::string Caption() const;
+    void SetCaption(const std::string& Text);
+    // The frame's top left on the screen, and moving it there.
+    POINT FramePosition() const;
+    void MoveFrame(int Left, int Top);
     // Replaces the menu bar (null for none); the window keeps its client size.
     void SetMenuBar(HMENU Menu, std::vector<std::unique_ptr<TMenuAction>> Actions);
     const std::vector<std::unique_ptr<TMenuAction>>& MenuActions() const { return Actions; }
@@ -70,13 +78,21 @@ private:
     void Paint();
     void KeyDown(WPARAM Key);
     void FitFrame();
+    // A taller frame when the menu bar wrapped in one of Size.
+    void CoverWrappedMenu(SIZE Size);
     SIZE FrameSize(unsigned Dpi) const;
+    // Where a frame at Frame goes, to be wholly on its monitor's work area.
+    static POINT OnWorkArea(const RECT& Frame);
 
     void Closed();
 
     TForm& Form;
     HWND WindowHandle = nullptr;
     DWORD CreationErrorCode = 0;
+    bool Created = false; // tried, at least
+    std::string CaptionText;
+    POINT Position{0, 0};
+    bool Placed = false; // false: where Windows puts new windows
     unsigned DpiValue = 96;
     TClientArea Client;
     DWORD Style = 0;

@@ -12,43 +12,13 @@ TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow(*th
 
 TClientArea& TForm::ClientArea() const { return Window->ClientArea(); }
 
-std::string TForm::Caption() const
-{
-    if (!Window->Handle())
-        return {};
-    std::string Text(static_cast<std::size_t>(GetWindowTextLengthA(Window->Handle())) + 1, '\0');
-    Text.resize(static_cast<std::size_t>(GetWindowTextA(Window->Handle(), Text.data(), static_cast<int>(Text.size()))));
-    return Text;
-}
+std::string TForm::Caption() const { return Window->Caption(); }
+void TForm::SetCaption(const std::string& Value) { Window->SetCaption(Value); }
 
-void TForm::SetCaption(const std::string& Value)
-{
-    if (Window->Handle())
-        SetWindowTextA(Window->Handle(), Value.c_str());
-}
-
-namespace {
-
-RECT FrameOf(HWND Handle)
-{
-    RECT Frame{};
-    if (Handle)
-        GetWindowRect(Handle, &Frame);
-    return Frame;
-}
-
-void MoveTo(HWND Handle, int Left, int Top)
-{
-    if (Handle)
-        SetWindowPos(Handle, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-} // namespace
-
-int TForm::Left() const { return FrameOf(Window->Handle()).left; }
-int TForm::Top() const { return FrameOf(Window->Handle()).top; }
-void TForm::SetLeft(int Value) { MoveTo(Window->Handle(), Value, Top()); }
-void TForm::SetTop(int Value) { MoveTo(Window->Handle(), Left(), Value); }
+int TForm::Left() const { return Window->FramePosition().x; }
+int TForm::Top() const { return Window->FramePosition().y; }
+void TForm::SetLeft(int Value) { Window->MoveFrame(Value, Top()); }
+void TForm::SetTop(int Value) { Window->MoveFrame(Left(), Value); }
 
 void TForm::ResizeClientArea(int Width, int Height)
 {
