@@ -397,6 +397,7 @@ class Session(Started, Watched):
         self._start_xvfb()
         if self.launcher.window_manager:
             self._start_window_manager()
+        self.launcher.prepare(self.game_environment())
         self.start_game()
 
     def _start_window_manager(self):

@@ -5,8 +5,13 @@
 #   GLINTORB_LAUNCHER        a program to run the game with (wine), or unset
 #   GLINTORB_WINDOW_MANAGER  a window manager to start in each X server (openbox), or unset
 #   GLINTORB_SCALE           how many screen pixels one of the board's takes (2 at 192 DPI)
+#   GLINTORB_WINDOW_TEXT     Wine: the Windows program that says whether Wine's desktop is up
 import os
 import subprocess
+import time
+
+# How long Wine may take to bring its desktop up in a new session.
+DESKTOP_TIMEOUT = 60
 
 
 class Launcher:
@@ -35,6 +40,25 @@ class Launcher:
         """What leaves an open menu and the menu bar both: on Windows, Escape closes the menu
         and leaves its title lit in the bar, where a second Escape lets the keys go again."""
         return ["Escape", "Escape"] if self.wine else ["Escape"]
+
+    def prepare(self, environment):
+        """Starts what the launcher needs for the session before the game. Wine: its server and
+        desktop process, waited for until the desktop window is up, as it always is on Windows.
+        Otherwise the game itself starts them, and Wine waits at most 10 s for the desktop: on
+        a loaded machine the game once got none, and so no window (Windows error 1400)."""
+        if not self.wine:
+            return
+        probe = os.environ.get("GLINTORB_WINDOW_TEXT")
+        if not probe:
+            raise RuntimeError("GLINTORB_WINDOW_TEXT names no program to ask Wine whether its desktop is up")
+        deadline = time.monotonic() + DESKTOP_TIMEOUT
+        # Its output goes nowhere: the server and desktop process it starts keep what they inherit.
+        while subprocess.run([self.program, probe, "--desktop"], env=environment, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=DESKTOP_TIMEOUT,
+                             check=False).returncode != 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"Wine's desktop did not come up within {DESKTOP_TIMEOUT} s")
+            time.sleep(0.2)
 
     def stop(self, environment):
         """Ends what the launcher left running for the session: Wine's server and its desktop

@@ -4,8 +4,11 @@
  *   window <handle> <class>: <caption>
  *   control <class>: <text>          (each further line of a text indented by four spaces)
  * Menus cannot be read so: Wine keeps a menu's items in the process that made it.
+ * With --desktop, it says instead whether Wine's desktop process has made the desktop
+ * window yet (status 0 when it has).
  *
- *   glintorb_window_text CAPTION */
+ *   glintorb_window_text CAPTION
+ *   glintorb_window_text --desktop */
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -56,8 +59,21 @@ static BOOL CALLBACK print_window(HWND window, LPARAM context)
     return TRUE;
 }
 
+/* The desktop window belongs to Wine's desktop process once that is up; until then a
+ * program gets one of its own making, or none. */
+static int desktop_is_up(void)
+{
+    DWORD owner = 0;
+    HWND desktop = GetDesktopWindow();
+    if (!desktop || !GetWindowThreadProcessId(desktop, &owner))
+        return 0;
+    return owner != 0 && owner != GetCurrentProcessId();
+}
+
 int main(int count, char** arguments)
 {
+    if (count == 2 && strcmp(arguments[1], "--desktop") == 0)
+        return desktop_is_up() ? 0 : 1;
     if (count != 2) {
         fprintf(stderr, "usage: glintorb_window_text CAPTION\n");
         return 2;
