@@ -30,14 +30,27 @@ def title_bar_buttons(shot):
     return [run for run in dark_runs(marked, gap=2) if run[0] >= BUTTONS_FROM * shot.width]
 
 
-def wait_for(game, condition, what):
+# How long a window must keep its size to count as back at it: weston acts on its key within
+# milliseconds, and the window may still show its old size until then.
+STEADY_SECONDS = 1.0
+
+
+def wait_until_steady(game, read, expected, what):
+    """Waits until read() has given `expected` for STEADY_SECONDS on end."""
     deadline = time.monotonic() + START_TIMEOUT
-    while not condition():
+    since = None
+    while True:
         game.check_running()
-        if time.monotonic() > deadline:
+        now = time.monotonic()
+        if read() != expected:
+            since = None
+        elif since is None:
+            since = now
+        elif now - since >= STEADY_SECONDS:
+            return
+        if now > deadline:
             raise AssertionError(f"not seen in {START_TIMEOUT} s: {what}; windows: {game.windows()}")
         time.sleep(0.05)
-    game.check_running()
 
 
 class TitleBarTests(WestonTestCase):
@@ -82,8 +95,7 @@ class TitleBarTests(WestonTestCase):
                 game.focus()
                 game.keys(combination)
                 # Weston shows the window large for a moment, until it gives the normal size back.
-                wait_for(game, lambda: game.geometry() == geometry,
-                         f"the window back at {geometry} after {combination}")
+                wait_until_steady(game, game.geometry, geometry, f"the window back at {geometry} after {combination}")
                 moves.append("Down")
                 goal = grid.cursor_after(start, moves)
                 game.keys("Down")
@@ -95,8 +107,8 @@ class TitleBarTests(WestonTestCase):
             with self.subTest(f"{combination} on a help box"):
                 game.focus(box)
                 game.keys(combination)
-                wait_for(game, lambda: game.view_geometry(box) == box_geometry,
-                         f"the box back at {box_geometry} after {combination}")
+                wait_until_steady(game, lambda: game.view_geometry(box), box_geometry,
+                                  f"the box back at {box_geometry} after {combination}")
         game.focus()
         game.keys("ctrl+x")
         self.assertEndsCleanly(game)

@@ -274,9 +274,16 @@ class Game(wayland_rig.Game):
                 break
             assert time.monotonic() < deadline, "the Help menu did not open"
             time.sleep(0.05)
-        menu = self.desktop.stable_grab(*menus[0])
-        rows = harness.dark_runs([any(harness.is_dark(menu.pixel(i, j)) for i in range(3, menu.width - 3))
-                                  for j in range(3, menu.height - 3)])
+        # Weston may show the menu's surface a moment before its items are drawn on it.
+        while True:
+            self.check_running()
+            menu = self.desktop.stable_grab(*menus[0])
+            rows = harness.dark_runs([any(harness.is_dark(menu.pixel(i, j)) for i in range(3, menu.width - 3))
+                                      for j in range(3, menu.height - 3)])
+            if rows:
+                break
+            assert time.monotonic() < deadline, "the Help menu showed no items"
+            time.sleep(0.05)
         assert len(rows) == 2, f"expected Info and Instructions in the Help menu, found rows {rows}"
         self.desktop.click(menus[0][0] + menu.width // 2, menus[0][1] + 3 + sum(rows[item]) // 2)
         while True:
