@@ -322,20 +322,8 @@ class Game(harness.Started, harness.Watched):
 
 
     def start(self):
-        workdir = tempfile.mkdtemp(prefix="game-", dir=self.desktop.workdir)
-        runtime = os.path.join(workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        trace = os.path.join(workdir, "sleeps.strace")
-        env = dict(self.desktop.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime)
         before = {view[0] for view in self.desktop.views()}
-        self.process = subprocess.Popen(
-            ["strace", "-f", "--seccomp-bpf", "-qq", "-ttt", "-e", "trace=clock_nanosleep,nanosleep", "-e",
-             "signal=none", "-o", trace, "setpriv", "--pdeathsig=KILL", "--", self.program],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-            preexec_fn=_die_with_parent)
-        self._stderr_reader = threading.Thread(target=self._read_stderr, daemon=True)
-        self._stderr_reader.start()
-        self.passes = PassCounter(trace)
+        self.launch()
         deadline = time.monotonic() + START_TIMEOUT
         while True:
             self.check_running()
@@ -349,6 +337,22 @@ class Game(harness.Started, harness.Watched):
                 raise AssertionError("the game's window did not appear")
             time.sleep(0.05)
         self.focus()
+
+    def launch(self):
+        """Starts the game under strace, with a runtime folder of its own; returns at once."""
+        workdir = tempfile.mkdtemp(prefix="game-", dir=self.desktop.workdir)
+        runtime = os.path.join(workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        trace = os.path.join(workdir, "sleeps.strace")
+        env = dict(self.desktop.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime)
+        self.process = subprocess.Popen(
+            ["strace", "-f", "--seccomp-bpf", "-qq", "-ttt", "-e", "trace=clock_nanosleep,nanosleep", "-e",
+             "signal=none", "-o", trace, "setpriv", "--pdeathsig=KILL", "--", self.program],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            preexec_fn=_die_with_parent)
+        self._stderr_reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self._stderr_reader.start()
+        self.passes = PassCounter(trace)
 
     def _read_stderr(self):
         with self.process.stderr:
