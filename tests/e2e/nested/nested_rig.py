@@ -93,6 +93,7 @@ class Desktop(harness.Session):
     def start_compositor(self):
         """Starts the compositor, each time with a fresh home and runtime folder, and returns
         once its window shows its empty desktop; then takes that picture."""
+        self.empty = None
         started = tempfile.mkdtemp(prefix=f"{self.name}-", dir=self.workdir)
         runtime, home = os.path.join(started, "runtime"), os.path.join(started, "home")
         os.mkdir(runtime, 0o700)
@@ -218,7 +219,11 @@ class Desktop(harness.Session):
         """Puts the pointer in the far corner of the compositor's window, where the empty
         desktop showed it (mutter draws it in its window), and waits a while for it to show
         there: until then, what shows beyond the empty desktop includes where it was."""
-        self.xdotool("mousemove", "--sync", str(self.width - 1), str(self.height - 1))
+        corner = (self.width - 1, self.height - 1)
+        pointer = self.root.query_pointer()
+        # xdotool's --sync waits for a motion, which a move to where the pointer is never makes.
+        if (pointer.root_x, pointer.root_y) != corner:
+            self.xdotool("mousemove", "--sync", *map(str, corner))
         if self.empty is None:
             return
         size = POINTER_SIZE
