@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -44,7 +45,9 @@ public:
 
     // Takes Source's picture as its own, with no copy, when they are the same size and
     // ratio (false, and nothing done, otherwise). It stays shared until either is drawn on.
-    bool ShowWithoutCopy(TCanvasSurface& Source);
+    // Changed gets the real pixels that may now differ from before: where both pictures
+    // are steps, only where their steps differ; otherwise all of them.
+    bool ShowWithoutCopy(TCanvasSurface& Source, QRegion& Changed);
     // A fill or a sprite, in real pixels: kept as a step, or drawn into the image at once.
     void Add(const TFrameStep& Step);
     // Draws the picture straight into the image Painter paints on, its corner on the

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <memory>
 #include <span>
@@ -21,6 +22,11 @@ struct TFrameStep {
 // Whether the steps can be drawn straight into Target's memory: 32 bits a pixel, opaque or
 // premultiplied, as the images they are otherwise drawn into, and held by no one else.
 bool CanPaintStepsInto(const QImage& Target);
+
+// Where the pictures two lists of steps draw may differ, in their real pixels: outside it
+// every pixel is drawn by the same steps in the same order in both. Empty when the lists
+// are the same.
+QRegion StepsDifference(std::span<const TFrameStep> Before, std::span<const TFrameStep> After);
 
 // Draws the steps into Target, their origin on its pixel Corner, writing only inside Clip:
 // the pixels Qt's painter would leave for the same fills and source-over copies.

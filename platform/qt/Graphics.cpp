@@ -164,6 +164,26 @@ void DrawSprite(TCanvasSurface& Surface, const TSprite& Sprite, TPoint Origin)
     }
 }
 
+void TellChanged(TCanvasSurface& Surface, const QRegion& RealChanged)
+{
+    if (!Surface.Changed)
+        return;
+    // Only what differs from the frame before is told, so a cursor key repaints the cursor's
+    // place alone; a frame that differs nowhere is told whole, so that every frame still
+    // reaches the screen.
+    if (RealChanged.isEmpty()) {
+        Surface.Changed(QRect(0, 0, Surface.Width(), Surface.Height()));
+        return;
+    }
+    // Each real rectangle as logical pixels, widened by one for the rounding between the
+    // two at ratios such as 1.5.
+    const qreal Ratio = Surface.PixelRatio();
+    for (const QRect& Real : RealChanged)
+        Surface.Changed(QRectF(QPointF(Real.topLeft()) / Ratio, QSizeF(Real.size()) / Ratio)
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1));
+}
+
 } // namespace
 
 QColor ToQColor(TColor Color)
@@ -274,7 +294,7 @@ bool TCanvasSurface::ShowStraightOn(QPainter& Painter, QPoint Corner)
     return false;
 }
 
-bool TCanvasSurface::ShowWithoutCopy(TCanvasSurface& Source)
+bool TCanvasSurface::ShowWithoutCopy(TCanvasSurface& Source, QRegion& Changed)
 {
     if (&Source == this || Source.PixelRatioValue != PixelRatioValue || Source.RealSize != RealSize
         || RealSize.isEmpty())
@@ -282,6 +302,8 @@ bool TCanvasSurface::ShowWithoutCopy(TCanvasSurface& Source)
     // Neither painter may stay open: it would write into pixels both now hold.
     EndPainting();
     Source.EndPainting();
+    Changed = Steps && Source.Steps ? StepsDifference(*Steps, *Source.Steps) & QRect(QPoint(), RealSize)
+                                    : QRegion(QRect(QPoint(), RealSize));
     if (Source.Steps) {
         // The steps are shared; the pixels this held stay, to be drawn into if ever needed.
         Steps = Source.Steps;
@@ -395,24 +417,27 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
     // The bitmap replaces what was there. One that covers the surface exactly is taken as it
     // is, with no copy: the next frame, which starts by filling the whole bitmap, goes into
     // other pixels, and anything else drawn on either copies them first.
-    if (!(X == 0 && Y == 0 && Surface.ShowWithoutCopy(Source))) {
-        // Pixel for pixel, with no transform, Qt copies the rows as they are; a bitmap made for
-        // a screen of another ratio is scaled, until the next paint makes a new one.
-        const bool SameRatio = Source.PixelRatio() == Surface.PixelRatio();
-        using TUnits = TCanvasSurface::TUnits;
-        QPainter* Painter = Surface.PainterFor(nullptr, nullptr, SameRatio ? TUnits::Real : TUnits::Logical);
-        if (!Painter)
-            return;
-        Painter->setCompositionMode(QPainter::CompositionMode_Source);
-        if (SameRatio) {
-            Painter->drawImage(Surface.RealPoint(X, Y), Source.Image());
-        } else {
-            Painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            Painter->drawImage(QRectF(X, Y, Source.Width(), Source.Height()), Source.Image());
-            Painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        }
-        Painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QRegion RealChanged;
+    if (X == 0 && Y == 0 && Surface.ShowWithoutCopy(Source, RealChanged)) {
+        TellChanged(Surface, RealChanged);
+        return;
     }
+    // Pixel for pixel, with no transform, Qt copies the rows as they are; a bitmap made for
+    // a screen of another ratio is scaled, until the next paint makes a new one.
+    const bool SameRatio = Source.PixelRatio() == Surface.PixelRatio();
+    using TUnits = TCanvasSurface::TUnits;
+    QPainter* Painter = Surface.PainterFor(nullptr, nullptr, SameRatio ? TUnits::Real : TUnits::Logical);
+    if (!Painter)
+        return;
+    Painter->setCompositionMode(QPainter::CompositionMode_Source);
+    if (SameRatio) {
+        Painter->drawImage(Surface.RealPoint(X, Y), Source.Image());
+    } else {
+        Painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        Painter->drawImage(QRectF(X, Y, Source.Width(), Source.Height()), Source.Image());
+        Painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    Painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (Surface.Changed)
         Surface.Changed(QRect(X, Y, Source.Width(), Source.Height()));
 }

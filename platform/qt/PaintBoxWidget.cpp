@@ -46,7 +46,7 @@ void TPaintBoxWidget::RepaintPending()
 {
     if (Pending.isEmpty() || !isVisible())
         return;
-    repaint(Pending.boundingRect());
+    repaint(Pending);
 }
 
 void TPaintBoxWidget::paintEvent(QPaintEvent* Event)

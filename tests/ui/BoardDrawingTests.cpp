@@ -2,6 +2,7 @@
 // window in real ones: the field, the bubbles, the cursor and the copy to the window, at the
 // screen's pixel ratio.
 #include <QBackingStore>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -171,25 +173,95 @@ TEST_F(BoardDrawing, TheWindowShowsTheBitmapAsDrawn)
     EXPECT_EQ(Form->Screen(), Form->BufferImage());
 }
 
-TEST_F(BoardDrawing, TheWindowHoldsTheBitmapPixelForPixel)
+// Where the window's board differs from the bitmap, as text; empty where it does not.
+std::string WindowAgainstBitmap(const QImage& Window, const QImage& Bitmap)
 {
-    StartWith(StablePattern, 2, 4, true);
-    Form->Update();
-    const QImage Window = WindowBoard();
-    const QImage Bitmap = Form->BufferImage();
     // The window may end inside the bitmap's last real row or column, which only part covers.
-    ASSERT_FALSE(Window.isNull());
-    EXPECT_LE(Bitmap.width() - Window.width(), 1);
-    EXPECT_LE(Bitmap.height() - Window.height(), 1);
+    if (Window.isNull() || Bitmap.width() - Window.width() > 1 || Bitmap.height() - Window.height() > 1)
+        return "the window's board is " + std::to_string(Window.width()) + " x " + std::to_string(Window.height());
     int Differ = 0;
     QPoint First;
     for (int Y = 0; Y < Window.height(); ++Y)
         for (int X = 0; X < Window.width(); ++X)
             if (ColorAt(Window, X, Y) != ColorAt(Bitmap, X, Y) && Differ++ == 0)
                 First = QPoint(X, Y);
-    EXPECT_EQ(Differ, 0) << "first at real pixel " << First.x() << ", " << First.y() << ": window "
-                         << Rgb(ColorAt(Window, First.x(), First.y())) << ", bitmap "
-                         << Rgb(ColorAt(Bitmap, First.x(), First.y()));
+    if (Differ == 0)
+        return "";
+    return std::to_string(Differ) + " real pixels differ, the first at " + std::to_string(First.x()) + ", "
+           + std::to_string(First.y()) + ": window " + Rgb(ColorAt(Window, First.x(), First.y())) + ", bitmap "
+           + Rgb(ColorAt(Bitmap, First.x(), First.y()));
+}
+
+TEST_F(BoardDrawing, TheWindowHoldsTheBitmapPixelForPixel)
+{
+    StartWith(StablePattern, 2, 4, true);
+    Form->Update();
+    EXPECT_EQ(WindowAgainstBitmap(WindowBoard(), Form->BufferImage()), "");
+}
+
+// The window repaints only where a frame differs from the one before it: what it shows must
+// still be each new frame whole, through moves, turns and cells that change, empty and fill.
+TEST_F(BoardDrawing, TheWindowHoldsEachFrameOfAGameAsDrawn)
+{
+    StartWith(StablePattern, 2, 4, true);
+    Form->Update();
+    const std::vector<std::pair<const char*, std::function<void()>>> Steps = {
+        {"the cursor moves right", [&] { Form->PlaceCursor(3, 4, true); }},
+        {"the cursor turns down", [&] { Form->PlaceCursor(3, 4, false); }},
+        {"the cursor moves to a corner", [&] { Form->PlaceCursor(0, 0, false); }},
+        {"one cell changes colour", [&] { Form->Board[4][5].Color = Form->Board[4][5].Color % 7 + 1; }},
+        {"a column empties", [&] { for (int Row = 0; Row <= 8; ++Row) Form->Board[5][Row].Color = 0; }},
+        {"the column fills again", [&] { Form->FillBoard(StablePattern); }},
+        {"nothing changes", [] {}},
+        {"the whole board empties", [&] { Form->FillBoard([](int, int) { return 0; }); }},
+    };
+    for (const auto& [What, Change] : Steps) {
+        Change();
+        Form->DrawBoard();
+        Form->Update();
+        EXPECT_EQ(WindowAgainstBitmap(WindowBoard(), Form->BufferImage()), "") << "after " << What;
+    }
+}
+
+// Records the regions the paint box's paint events cover.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> Regions;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+TEST_F(BoardDrawing, ACursorMoveRepaintsTheCursorsTwoPlacesAloneAndAFrameLikeTheLastRepaintsWhole)
+{
+    StartWith(StablePattern, 2, 4, true);
+    Form->Update();
+    QWidget& Box = TPlatformAccess::Widget(*Form->GlintorbBox);
+    PaintRegions Painted;
+    Box.installEventFilter(&Painted);
+
+    Form->PlaceCursor(4, 6, true);
+    Form->DrawBoard();
+    Form->Update();
+    ASSERT_EQ(Painted.Regions.size(), 1u);
+    const QRegion Moved = Painted.Regions.back();
+    // Pointing up on an even row, the cursor's corners are (13, 10), (0, 32) and (26, 32)
+    // from (20 X, 16 Y): both places are repainted, and the far corners of the board are not.
+    EXPECT_TRUE(Moved.contains(QPoint(20 * 2 + 13, 16 * 4 + 25)));
+    EXPECT_TRUE(Moved.contains(QPoint(20 * 4 + 13, 16 * 6 + 25)));
+    EXPECT_FALSE(Moved.intersects(QRect(0, 0, 30, 30)));
+    EXPECT_FALSE(Moved.intersects(QRect(FieldWidth - 30, FieldHeight - 30, 30, 30)));
+
+    Form->DrawBoard();
+    Form->Update();
+    ASSERT_EQ(Painted.Regions.size(), 2u);
+    EXPECT_EQ(Painted.Regions.back(), QRegion(Box.rect()));
+    Box.removeEventFilter(&Painted);
 }
 
 // What a crisp frame is made of: the board's colours (the white field, the bubbles'), the
