@@ -9,7 +9,31 @@
 #include "FormWindow.h"
 #include "PlatformAccess.h"
 
+#include <mmsystem.h>
+
 TApplication* const Application = new TApplication;
+
+namespace {
+
+// Windows wakes sleeping threads on its timer's ticks, 15.6 ms apart unless a program asks
+// for finer ones: a cascade's 100 ms pauses would last 109 ms. Finer ticks are asked for
+// while the game runs, and given back when it ends.
+class TFineTimer {
+public:
+    TFineTimer() : Granted(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    ~TFineTimer()
+    {
+        if (Granted)
+            timeEndPeriod(1);
+    }
+    TFineTimer(const TFineTimer&) = delete;
+    TFineTimer& operator=(const TFineTimer&) = delete;
+
+private:
+    bool Granted;
+};
+
+} // namespace
 
 // Windows needs no connection of the game's own: the message queue comes with the thread.
 struct TApplication::TDisplay {
@@ -41,6 +65,7 @@ void TApplication::Run()
         DestroyForms();
         return;
     }
+    const TFineTimer FineTimer;
     MainFormObject->Show();
     MSG Message{};
     while (!Terminated) {

@@ -267,7 +267,10 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
         return;
     TCanvasSurface& Source = TPlatformAccess::Surface(*Graphic);
     if (Source.Dpi() == Surface.Dpi()) {
-        // BitBlt's copy, row by row, what falls outside left out.
+        // BitBlt's copy, row by row, what falls outside left out. Only the pixels that differ
+        // are copied and told as changed, so a cursor key repaints the cursor's place alone;
+        // a frame that differs nowhere is told whole, so that every frame still reaches the
+        // screen.
         const std::uint32_t* From = Source.Pixels();
         std::uint32_t* To = Surface.WritablePixels();
         if (!From || !To)
@@ -275,11 +278,33 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
         const int Left = Surface.Real(X), Top = Surface.Real(Y);
         const int FirstColumn = std::max(0, -Left), EndColumn = std::min(Source.RealWidth(), Surface.RealWidth() - Left);
         const int FirstRow = std::max(0, -Top), EndRow = std::min(Source.RealHeight(), Surface.RealHeight() - Top);
-        for (int Row = FirstRow; Row < EndRow && FirstColumn < EndColumn; ++Row)
-            std::copy(From + static_cast<std::size_t>(Row) * Source.RealWidth() + FirstColumn,
-                      From + static_cast<std::size_t>(Row) * Source.RealWidth() + EndColumn,
-                      To + static_cast<std::size_t>(Row + Top) * Surface.RealWidth() + Left + FirstColumn);
-        TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
+        RECT Differs{Surface.RealWidth(), Surface.RealHeight(), 0, 0}; // in the surface's real pixels
+        for (int Row = FirstRow; Row < EndRow && FirstColumn < EndColumn; ++Row) {
+            const std::uint32_t* const Start = From + static_cast<std::size_t>(Row) * Source.RealWidth() + FirstColumn;
+            const std::uint32_t* const End = Start + (EndColumn - FirstColumn);
+            std::uint32_t* const Into = To + static_cast<std::size_t>(Row + Top) * Surface.RealWidth() + Left + FirstColumn;
+            const auto First = std::mismatch(Start, End, Into).first;
+            if (First == End)
+                continue;
+            const std::uint32_t* Last = End;
+            while (Last[-1] == Into[Last - 1 - Start])
+                --Last;
+            std::copy(First, Last, Into + (First - Start));
+            const int Column = Left + FirstColumn;
+            Differs.left = std::min<LONG>(Differs.left, Column + (First - Start));
+            Differs.right = std::max<LONG>(Differs.right, Column + (Last - Start));
+            Differs.top = std::min<LONG>(Differs.top, Row + Top);
+            Differs.bottom = Row + Top + 1;
+        }
+        if (Differs.right <= Differs.left) {
+            TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
+            return;
+        }
+        // Back to logical pixels, widened by one for the rounding between the two.
+        const int Dpi = static_cast<int>(Surface.Dpi());
+        const auto Logical = [Dpi](LONG Real) { return MulDiv(Real, static_cast<int>(DefaultDpi), Dpi); };
+        TellChanged(Surface, Logical(Differs.left) - 1, Logical(Differs.top) - 1, Logical(Differs.right) + 1,
+                    Logical(Differs.bottom) + 1);
         return;
     }
     const HDC From = Source.DrawingContext(nullptr, nullptr);

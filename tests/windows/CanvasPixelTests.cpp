@@ -391,6 +391,41 @@ TEST_P(BitmapCopies, MatchBitBlt)
     }
 }
 
+// The copy tells the paint box only where the pixels changed, so a cursor key repaints that
+// alone; a copy that changes nothing is told whole, so that every frame reaches the screen.
+TEST_P(BitmapCopies, TellOnlyWhereThePixelsChanged)
+{
+    const unsigned Dpi = GetParam();
+    const TBitmapDpiScope AtDpi(Dpi);
+    TBitmap Picture;
+    Picture.SetWidth(60);
+    Picture.SetHeight(50);
+    DrawWithCanvas(*Picture.Canvas, {Fill(0, 0, 60, 50, clWhite), Circle(3, 3, 25, 25, 3, clBlack, clRed)});
+    TCanvasSurface Screen;
+    Screen.Reallocate(60, 50, Dpi, clBtnFace);
+    std::vector<RECT> Told;
+    Screen.Changed = [&](const RECT& Area) { Told.push_back(Area); };
+    TCanvas Canvas(Screen);
+    Canvas.Draw(0, 0, &Picture);
+
+    DrawWithCanvas(*Picture.Canvas, {Fill(40, 30, 48, 36, clBlue)});
+    Told.clear();
+    Canvas.Draw(0, 0, &Picture);
+    ASSERT_EQ(Told.size(), 1u);
+    const RECT& Area = Told.front();
+    // The blue patch, and at most the logical pixel each side that rounding may add.
+    EXPECT_TRUE(Area.left <= 40 && Area.top <= 30 && Area.right >= 48 && Area.bottom >= 36)
+        << Area.left << "," << Area.top << " - " << Area.right << "," << Area.bottom;
+    EXPECT_TRUE(Area.left >= 38 && Area.top >= 28 && Area.right <= 50 && Area.bottom <= 38)
+        << Area.left << "," << Area.top << " - " << Area.right << "," << Area.bottom;
+
+    Told.clear();
+    Canvas.Draw(0, 0, &Picture);
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_TRUE(Told.front().left == 0 && Told.front().top == 0 && Told.front().right == 60
+                && Told.front().bottom == 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(AtEachDpi, BitmapCopies, testing::ValuesIn(Dpis),
                          [](const testing::TestParamInfo<unsigned>& Info) {
                              return "Dpi" + std::to_string(Info.param);
