@@ -38,7 +38,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-ba
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
   imagemagick clang libclang-rt-14-dev python3 devscripts valgrind
   desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11
-  sway grim strace git openbox weston)
+  sway grim strace git openbox weston mutter kwin-wayland kwin-style-breeze dbus-daemon)
 
 # The page (WebAssembly through Emscripten, its tests under node and in Chromium).
 # Debian's npm comes apart from its nodejs; a nodejs from elsewhere (nodesource) brings
