@@ -16,6 +16,7 @@
 
 #include "FrameSteps.h"
 #include "Graphics.h"
+#include "ScopedValue.h"
 
 class TCanvasSurface {
 public:
@@ -90,15 +91,9 @@ private:
 qreal BitmapPixelRatio();
 
 // Held by a paint box through its paint event, so bitmaps made there match its window.
-class TBitmapRatioScope {
+class TBitmapRatioScope : public TScopedValue<qreal> {
 public:
     explicit TBitmapRatioScope(qreal Ratio);
-    ~TBitmapRatioScope();
-    TBitmapRatioScope(const TBitmapRatioScope&) = delete;
-    TBitmapRatioScope& operator=(const TBitmapRatioScope&) = delete;
-
-private:
-    qreal Former;
 };
 
 QColor ToQColor(TColor Color);

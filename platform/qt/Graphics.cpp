@@ -206,15 +206,7 @@ qreal BitmapPixelRatio()
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
-TBitmapRatioScope::TBitmapRatioScope(qreal Ratio) : Former(PaintingRatio)
-{
-    PaintingRatio = Ratio;
-}
-
-TBitmapRatioScope::~TBitmapRatioScope()
-{
-    PaintingRatio = Former;
-}
+TBitmapRatioScope::TBitmapRatioScope(qreal Ratio) : TScopedValue(PaintingRatio, Ratio) {}
 
 void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ScopedValue.h"
 #include "WindowsApi.h"
 
 class TCanvasSurface {
@@ -72,13 +73,7 @@ private:
 unsigned BitmapDpi();
 
 // Held through a window's paint, so bitmaps made there match its DPI.
-class TBitmapDpiScope {
+class TBitmapDpiScope : public TScopedValue<unsigned> {
 public:
     explicit TBitmapDpiScope(unsigned Dpi);
-    ~TBitmapDpiScope();
-    TBitmapDpiScope(const TBitmapDpiScope&) = delete;
-    TBitmapDpiScope& operator=(const TBitmapDpiScope&) = delete;
-
-private:
-    unsigned Former;
 };

@@ -63,15 +63,7 @@ unsigned BitmapDpi()
     return SystemDpi();
 }
 
-TBitmapDpiScope::TBitmapDpiScope(unsigned Dpi) : Former(PaintingDpi)
-{
-    PaintingDpi = Dpi;
-}
-
-TBitmapDpiScope::~TBitmapDpiScope()
-{
-    PaintingDpi = Former;
-}
+TBitmapDpiScope::TBitmapDpiScope(unsigned Dpi) : TScopedValue(PaintingDpi, Dpi) {}
 
 TCanvasSurface::~TCanvasSurface()
 {
