@@ -22,31 +22,22 @@ MOMENTS = [("on a still board", on_a_still_board), ("during a cascade", during_a
 
 
 class WineSessionEndTests(GameTestCase):
-    def test_a_lost_x_server_ends_the_game(self):
-        for moment, prepare in MOMENTS:
-            with self.subTest(moment), self.fresh_session() as game:
-                game.new_game()
-                prepare(game)
-                kill_the_x_server(game)
-                # Wine's own way of going when its display goes: the status is Wine's, but
-                # the game must be gone, not hanging on a connection that is no more.
-                game.wait_exit(timeout=harness.START_TIMEOUT)
-
-    def test_the_end_of_the_windows_session_closes_the_game_with_status_0(self):
-        for moment, prepare in MOMENTS:
-            with self.subTest(moment), self.fresh_session() as game:
-                game.new_game()
-                prepare(game)
-                end_the_windows_session(game)
-                self.assertEndsCleanly(game, timeout=harness.START_TIMEOUT)
-
-    def test_the_game_killed_from_the_x_server_by_another_client_ends(self):
-        for moment, prepare in MOMENTS:
-            with self.subTest(moment), self.fresh_session() as game:
-                game.new_game()
-                prepare(game)
-                kill_the_game_client(game)
-                game.wait_exit(timeout=harness.START_TIMEOUT)
+    def test_each_end_of_the_session_ends_the_game_and_windows_own_closes_it_with_status_0(self):
+        # Where the X side goes, Wine's own way of going follows: the status is Wine's, but
+        # the game must be gone, not hanging on a connection that is no more.
+        ways = [("the X server killed", kill_the_x_server, False),
+                ("the game killed from the X server by another client", kill_the_game_client, False),
+                ("the end of the Windows session", end_the_windows_session, True)]
+        for way, end, orderly in ways:
+            for moment, prepare in MOMENTS:
+                with self.subTest(f"{way} {moment}"), self.fresh_session() as game:
+                    game.new_game()
+                    prepare(game)
+                    end(game)
+                    if orderly:
+                        self.assertEndsCleanly(game, timeout=harness.START_TIMEOUT)
+                    else:
+                        game.wait_exit(timeout=harness.START_TIMEOUT)
 
 
 if __name__ == "__main__":
