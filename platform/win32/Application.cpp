@@ -17,20 +17,62 @@ namespace {
 
 // Windows wakes sleeping threads on its timer's ticks, 15.6 ms apart unless a program asks
 // for finer ones: a cascade's 100 ms pauses would last 109 ms. Finer ticks are asked for
-// while the game runs, and given back when it ends.
+// while the game runs, and given back when it ends. winmm, which asks, is loaded from the
+// system's own folder, and only once the window is up: loading it takes Wine 10 to 20 ms,
+// which the first frame should not wait for.
 class TFineTimer {
 public:
-    TFineTimer() : Granted(timeBeginPeriod(1) == TIMERR_NOERROR) {}
+    TFineTimer() = default;
     ~TFineTimer()
     {
-        if (Granted)
-            timeEndPeriod(1);
+        if (Timer)
+            KillTimer(nullptr, Timer);
+        if (Current == this)
+            Current = nullptr;
+        if (EndPeriod)
+            EndPeriod(1);
+        if (Library)
+            FreeLibrary(Library);
     }
     TFineTimer(const TFineTimer&) = delete;
     TFineTimer& operator=(const TFineTimer&) = delete;
 
+    // Asks for 1 ms ticks a little after the message loop starts, from whichever loop runs
+    // then (a help box's own too): a timer with a procedure is dispatched by any.
+    void AskSoon()
+    {
+        Current = this;
+        Timer = SetTimer(nullptr, 0, AfterStartMilliseconds, &TFineTimer::TimerDue);
+    }
+
 private:
-    bool Granted;
+    using TPeriodFunction = UINT(WINAPI*)(UINT);
+    static constexpr UINT AfterStartMilliseconds = 500;
+    static inline TFineTimer* Current = nullptr;
+
+    static void CALLBACK TimerDue(HWND, UINT, UINT_PTR Id, DWORD)
+    {
+        KillTimer(nullptr, Id);
+        if (Current && Current->Timer == Id)
+            Current->Ask();
+    }
+
+    void Ask()
+    {
+        Timer = 0;
+        Library = LoadLibraryExA("winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!Library)
+            return;
+        const auto BeginPeriod = reinterpret_cast<TPeriodFunction>(
+            reinterpret_cast<void*>(GetProcAddress(Library, "timeBeginPeriod")));
+        const auto End = reinterpret_cast<TPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(Library, "timeEndPeriod")));
+        if (BeginPeriod && End && BeginPeriod(1) == TIMERR_NOERROR)
+            EndPeriod = End;
+    }
+
+    UINT_PTR Timer = 0;
+    HMODULE Library = nullptr;
+    TPeriodFunction EndPeriod = nullptr;
 };
 
 } // namespace
@@ -65,8 +107,9 @@ void TApplication::Run()
         DestroyForms();
         return;
     }
-    const TFineTimer FineTimer;
+    TFineTimer FineTimer;
     MainFormObject->Show();
+    FineTimer.AskSoon();
     MSG Message{};
     while (!Terminated) {
         const BOOL Got = GetMessageA(&Message, nullptr, 0, 0);

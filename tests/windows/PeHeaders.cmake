@@ -19,7 +19,7 @@ foreach(Flag DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA)
 endforeach()
 
 # Windows's own DLLs; the C run time msvcrt.dll comes with every Windows since XP.
-set(System advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll winmm.dll)
+set(System advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll)
 string(REGEX MATCHALL "DLL Name: [^\n]+" Imports "${Headers}")
 if(NOT Imports)
   message(FATAL_ERROR "${PROGRAM} imports no DLL at all: not a program objdump understood")
