@@ -3,6 +3,7 @@ import contextlib
 import os
 import unittest
 
+import grid
 import harness
 
 
@@ -12,6 +13,27 @@ def built_program():
     if not os.access(program, os.X_OK):
         raise AssertionError(f"GLINTORB_PROGRAM must name the built game, not {program!r}")
     return program
+
+
+def check_turns(test, game, board, here, turns):
+    """Each (key, clockwise, cursor pointing up) of `turns` in turn, where the turn forms no
+    line: the key turns the three bubbles that way and leaves the cursor where it is. Each is
+    a subtest of `test`. Returns the board and the cursor's place after the last."""
+    for key, clockwise, up in turns:
+        with test.subTest(f"{key} pointing {'up' if up else 'down'}"):
+            spot = grid.turn_spot(board.colours, here, up, clockwise, completes_line=False)
+            test.assertIsNotNone(spot, "no place on this board for a turn that forms no line")
+            game.move_cursor(here, spot)
+            here = spot
+            mark = game.drawn()
+            game.keys(key)
+            game.wait_idle(mark, at_least=1)
+            after = game.board()
+            test.assertEqual(after.cursor(), spot, "a turn must not move the cursor")
+            test.assertEqual(after.colours, grid.turned(board.colours, spot, clockwise),
+                             f"before:\n{board.describe()}\nafter:\n{after.describe()}")
+            board = after
+    return board, here
 
 
 class GameTestCase(unittest.TestCase):

@@ -210,6 +210,30 @@ class Board:
         return "\n".join(rows) + f"\ncursor {self.cursor()}"
 
 
+# How long a window must keep its size to count as unchanged: a compositor acts on its key
+# within milliseconds, and may show the window large for a moment.
+STEADY_SECONDS = 1.0
+
+
+def wait_until_steady(game, read, expected, what):
+    """Waits until read() has given `expected` for STEADY_SECONDS on end, while the game runs."""
+    deadline = time.monotonic() + START_TIMEOUT
+    since = None
+    while True:
+        game.check_running()
+        now = time.monotonic()
+        seen = read()
+        if seen != expected:
+            since = None
+        elif since is None:
+            since = now
+        elif now - since >= STEADY_SECONDS:
+            return
+        if now > deadline:
+            raise AssertionError(f"not seen in {START_TIMEOUT} s: {what}; last seen {seen}")
+        time.sleep(0.05)
+
+
 class Drawings:
     """What the X server says the game drew on its window (the DAMAGE extension), read on a
     connection of its own. Counts the drawings that reach into the board below the menu bar."""

@@ -4,7 +4,7 @@ import unittest
 
 import grid
 import harness
-from e2e_case import GameTestCase
+from e2e_case import GameTestCase, check_turns
 
 
 class CursorTests(GameTestCase):
@@ -106,22 +106,7 @@ class TurnTests(GameTestCase):
             ("shift+space", False, True),
         ]
         game = self.session()
-        board = game.new_game()
-        here = grid.START
-        for key, clockwise, up in cases:
-            with self.subTest(f"{key} pointing {'up' if up else 'down'}"):
-                spot = grid.turn_spot(board.colours, here, up, clockwise, completes_line=False)
-                self.assertIsNotNone(spot, "no place on this board for a turn that forms no line")
-                game.move_cursor(here, spot)
-                here = spot
-                mark = game.drawn()
-                game.keys(key)
-                game.wait_idle(mark, at_least=1)
-                after = game.board()
-                self.assertEqual(after.cursor(), spot, "a turn must not move the cursor")
-                self.assertEqual(after.colours, grid.turned(board.colours, spot, clockwise),
-                                 f"before:\n{board.describe()}\nafter:\n{after.describe()}")
-                board = after
+        check_turns(self, game, game.new_game(), grid.START, cases)
 
     def test_a_turn_that_completes_a_line_clears_it_and_settles_the_board(self):
         game = self.session()

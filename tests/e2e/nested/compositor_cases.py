@@ -4,39 +4,18 @@
 # A compositor's test module mixes these into its NestedTestCase, naming its own ways.
 import time
 
+from e2e_case import check_turns
 import grid
-from harness import CLIENT_WIDTH, START_TIMEOUT, Board
+from harness import CLIENT_WIDTH, START_TIMEOUT, STEADY_SECONDS, Board, wait_until_steady
 import nested_rig
 
 # Of 51 kills, 12 once printed two lines.
 KILLS = 12
 # Far longer than ending takes: a game still running by then has hung.
 EXIT_TIMEOUT = 20
-# How long a window must keep its size to count as unchanged: a compositor acts on its key
-# within milliseconds, and may show the window large for a moment.
-STEADY_SECONDS = 1.0
 
 # key, clockwise, cursor pointing up
 TURNS = [("x", True, False), ("y", False, True), ("space", False, False)]
-
-
-def wait_until_steady(game, expected, what):
-    """Waits until the window has shown at `expected` for STEADY_SECONDS on end."""
-    deadline = time.monotonic() + START_TIMEOUT
-    since = None
-    while True:
-        game.check_running()
-        now = time.monotonic()
-        if game.desktop.shown_area() != expected:
-            since = None
-        elif since is None:
-            since = now
-        elif now - since >= STEADY_SECONDS:
-            return
-        if now > deadline:
-            raise AssertionError(f"not seen in {START_TIMEOUT} s: {what}; the desktop shows "
-                                 f"{game.desktop.shown_area()}")
-        time.sleep(0.05)
 
 
 class CompositorCases:
@@ -52,21 +31,7 @@ class CompositorCases:
         self.assertEqual(game.geometry()[2], CLIENT_WIDTH, "the window is not as wide as the board")
         goal = (3, 4, True)
         game.move_cursor(grid.START, goal)
-        here = goal
-        for key, clockwise, up in TURNS:
-            with self.subTest(f"{key} pointing {'up' if up else 'down'}"):
-                spot = grid.turn_spot(board.colours, here, up, clockwise, completes_line=False)
-                self.assertIsNotNone(spot, "no place on this board for a turn that forms no line")
-                game.move_cursor(here, spot)
-                here = spot
-                mark = game.drawn()
-                game.keys(key)
-                game.wait_idle(mark, at_least=1)
-                after = game.board()
-                self.assertEqual(after.cursor(), spot, "a turn must not move the cursor")
-                self.assertEqual(after.colours, grid.turned(board.colours, spot, clockwise),
-                                 f"before:\n{board.describe()}\nafter:\n{after.describe()}")
-                board = after
+        check_turns(self, game, board, goal, TURNS)
         game.keys("ctrl+x")
         self.assertEndsCleanly(game)
 
@@ -78,7 +43,7 @@ class CompositorCases:
         for name, act in self.maximise_ways:
             with self.subTest(name):
                 act(game)
-                wait_until_steady(game, geometry, f"the window at {geometry} after {name}")
+                wait_until_steady(game, game.desktop.shown_area, geometry, f"the window at {geometry} after {name}")
                 moves.append("Down")
                 goal = grid.cursor_after(start, moves)
                 game.keys("Down")

@@ -4,11 +4,10 @@
 # screen keys still work on any window: the game's window and its boxes come back to their
 # size, and the game plays on. A double click on the bar leaves the game as it was, and
 # the close button ends it.
-import time
 import unittest
 
 import grid
-from harness import START_TIMEOUT, Board, dark_runs
+from harness import Board, dark_runs, wait_until_steady
 from weston_case import WestonTestCase
 
 # The title bar's rows that its buttons cross, below the window's top edge.
@@ -28,29 +27,6 @@ def title_bar_buttons(shot):
     marked = [any(max(abs(a - b) for a, b in zip(shot.pixel(x, y), background)) > 48 for y in range(shot.height))
               for x in range(shot.width)]
     return [run for run in dark_runs(marked, gap=2) if run[0] >= BUTTONS_FROM * shot.width]
-
-
-# How long a window must keep its size to count as back at it: weston acts on its key within
-# milliseconds, and the window may still show its old size until then.
-STEADY_SECONDS = 1.0
-
-
-def wait_until_steady(game, read, expected, what):
-    """Waits until read() has given `expected` for STEADY_SECONDS on end."""
-    deadline = time.monotonic() + START_TIMEOUT
-    since = None
-    while True:
-        game.check_running()
-        now = time.monotonic()
-        if read() != expected:
-            since = None
-        elif since is None:
-            since = now
-        elif now - since >= STEADY_SECONDS:
-            return
-        if now > deadline:
-            raise AssertionError(f"not seen in {START_TIMEOUT} s: {what}; windows: {game.windows()}")
-        time.sleep(0.05)
 
 
 class TitleBarTests(WestonTestCase):
