@@ -1,6 +1,7 @@
 # What holds for the game on every nested compositor: it plays at its size and Ctrl+X ends
-# it; the compositor's own maximise ways leave it at its size, and its minimise key hides it
-# while it plays on; a killed compositor ends it with status 1 and one line, every time.
+# it; its title bar (the compositor's or the game's own) offers no maximise button, and the
+# compositor's own maximise ways leave it at its size; its minimise key hides it while it
+# plays on; a killed compositor ends it with status 1 and one line, every time.
 # A compositor's test module mixes these into its NestedTestCase, naming its own ways.
 import time
 
@@ -8,6 +9,7 @@ from e2e_case import check_turns
 import grid
 from harness import CLIENT_WIDTH, START_TIMEOUT, STEADY_SECONDS, Board, wait_until_steady
 import nested_rig
+from test_weston_title_bars import title_bar_buttons
 
 # Of 51 kills, 12 once printed two lines.
 KILLS = 12
@@ -18,12 +20,31 @@ EXIT_TIMEOUT = 20
 TURNS = [("x", True, False), ("y", False, True), ("space", False, False)]
 
 
+def double_click_on_the_title_bar(game):
+    x, y, width, height = game.geometry()
+    game.desktop.click(x + 20, y + 10, count=2)
+
+
 class CompositorCases:
+    # Who draws the title bar, as the failures say it; and the rows its buttons cross, below
+    # the window's top edge.
+    title_bar = None
+    title_bar_button_rows = None
     # (name, act(game)): the compositor's ways to maximise a window, which the game's
     # window of fixed size must come through unchanged.
     maximise_ways = []
     # The compositor's key that minimises the focused window.
     minimise_key = None
+
+    def test_the_title_bar_offers_no_maximise_button(self):
+        game = self.game()
+        x, y, width, height = game.geometry()
+        rows = self.title_bar_button_rows
+        buttons = title_bar_buttons(game.desktop.stable_grab(x, y + rows.start, width, len(rows)))
+        self.assertEqual(len(buttons), 2, f"{self.title_bar} should show minimise and close, nothing more; it shows "
+                                          f"buttons at columns {buttons}")
+        game.keys("ctrl+x")
+        self.assertEndsCleanly(game)
 
     def test_the_game_plays_at_its_size_and_ctrl_x_ends_it(self):
         game = self.game()
