@@ -18,17 +18,14 @@ namespace {
 // Windows wakes sleeping threads on its timer's ticks, 15.6 ms apart unless a program asks
 // for finer ones: a cascade's 100 ms pauses would last 109 ms. Finer ticks are asked for
 // while the game runs, and given back when it ends. winmm, which asks, is loaded from the
-// system's own folder, and only once the window is up: loading it takes Wine 10 to 20 ms,
-// which the first frame should not wait for.
+// system's own folder, and only at the player's first key or click: no cascade comes before
+// one, and asked for before the first frame (Wine loads winmm in 10 to 20 ms), or with a
+// timer pending through it, Wine shows that frame later.
 class TFineTimer {
 public:
     TFineTimer() = default;
     ~TFineTimer()
     {
-        if (Timer)
-            KillTimer(nullptr, Timer);
-        if (Current == this)
-            Current = nullptr;
         if (EndPeriod)
             EndPeriod(1);
         if (Library)
@@ -37,29 +34,12 @@ public:
     TFineTimer(const TFineTimer&) = delete;
     TFineTimer& operator=(const TFineTimer&) = delete;
 
-    // Asks for 1 ms ticks a little after the message loop starts, from whichever loop runs
-    // then (a help box's own too): a timer with a procedure is dispatched by any.
-    void AskSoon()
+    // Asks the first time a message of the player's input comes; nothing after that.
+    void AskAtInput(const MSG& Message)
     {
-        Current = this;
-        Timer = SetTimer(nullptr, 0, AfterStartMilliseconds, &TFineTimer::TimerDue);
-    }
-
-private:
-    using TPeriodFunction = UINT(WINAPI*)(UINT);
-    static constexpr UINT AfterStartMilliseconds = 500;
-    static inline TFineTimer* Current = nullptr;
-
-    static void CALLBACK TimerDue(HWND, UINT, UINT_PTR Id, DWORD)
-    {
-        KillTimer(nullptr, Id);
-        if (Current && Current->Timer == Id)
-            Current->Ask();
-    }
-
-    void Ask()
-    {
-        Timer = 0;
+        if (Asked || !IsInput(Message.message))
+            return;
+        Asked = true;
         Library = LoadLibraryExA("winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!Library)
             return;
@@ -70,7 +50,16 @@ private:
             EndPeriod = End;
     }
 
-    UINT_PTR Timer = 0;
+private:
+    using TPeriodFunction = UINT(WINAPI*)(UINT);
+
+    static bool IsInput(UINT Message)
+    {
+        return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST)
+               || (Message >= WM_NCLBUTTONDOWN && Message <= WM_NCMBUTTONDBLCLK);
+    }
+
+    bool Asked = false;
     HMODULE Library = nullptr;
     TPeriodFunction EndPeriod = nullptr;
 };
@@ -109,12 +98,12 @@ void TApplication::Run()
     }
     TFineTimer FineTimer;
     MainFormObject->Show();
-    FineTimer.AskSoon();
     MSG Message{};
     while (!Terminated) {
         const BOOL Got = GetMessageA(&Message, nullptr, 0, 0);
         if (Got == 0 || Got == -1)
             break;
+        FineTimer.AskAtInput(Message);
         TranslateMessage(&Message);
         DispatchMessageA(&Message);
     }
