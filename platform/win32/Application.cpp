@@ -19,8 +19,7 @@ namespace {
 // for finer ones: a cascade's 100 ms pauses would last 109 ms. Finer ticks are asked for
 // while the game runs, and given back when it ends. winmm, which asks, is loaded from the
 // system's own folder, and only at the player's first key or click: no cascade comes before
-// one, and asked for before the first frame (Wine loads winmm in 10 to 20 ms), or with a
-// timer pending through it, Wine shows that frame later.
+// one, and loading it before the first frame delays that frame (by 10 to 20 ms under Wine).
 class TFineTimer {
 public:
     TFineTimer() = default;
@@ -43,15 +42,14 @@ public:
         Library = LoadLibraryExA("winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!Library)
             return;
-        const auto BeginPeriod = reinterpret_cast<TPeriodFunction>(
-            reinterpret_cast<void*>(GetProcAddress(Library, "timeBeginPeriod")));
-        const auto End = reinterpret_cast<TPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(Library, "timeEndPeriod")));
+        auto* const BeginPeriod = ModuleFunction<TPeriodFunction>(Library, "timeBeginPeriod");
+        auto* const End = ModuleFunction<TPeriodFunction>(Library, "timeEndPeriod");
         if (BeginPeriod && End && BeginPeriod(1) == TIMERR_NOERROR)
             EndPeriod = End;
     }
 
 private:
-    using TPeriodFunction = UINT(WINAPI*)(UINT);
+    using TPeriodFunction = UINT WINAPI(UINT);
 
     static bool IsInput(UINT Message)
     {
@@ -61,7 +59,7 @@ private:
 
     bool Asked = false;
     HMODULE Library = nullptr;
-    TPeriodFunction EndPeriod = nullptr;
+    TPeriodFunction* EndPeriod = nullptr;
 };
 
 } // namespace

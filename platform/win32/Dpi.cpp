@@ -8,9 +8,7 @@ template <class TFunction>
 TFunction* User32Function(const char* Name)
 {
     static const HMODULE User32 = GetModuleHandleA("user32.dll");
-    if (!User32)
-        return nullptr;
-    return reinterpret_cast<TFunction*>(reinterpret_cast<void*>(GetProcAddress(User32, Name)));
+    return ModuleFunction<TFunction>(User32, Name);
 }
 
 } // namespace

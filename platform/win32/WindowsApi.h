@@ -21,3 +21,12 @@
 #undef GetRValue
 #undef GetGValue
 #undef GetBValue
+
+// A function of a loaded DLL, looked up by name: null where this Windows lacks it.
+template <class TFunction>
+TFunction* ModuleFunction(HMODULE Module, const char* Name)
+{
+    if (!Module)
+        return nullptr;
+    return reinterpret_cast<TFunction*>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
+}
