@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Whole-program figures of the Windows build beside the Windows floor, under Wine, from outside.
 
+Both exes are stripped first and the stripped copies are what run, as the zip and the
+installer ship the game: Wine reads a PE image's sections into memory at start, debug data
+included, which would add its megabytes to start-up and memory.
 Under one Xvfb, at each DPI (a Wine prefix of its own, LogPixels set), glintorb_frame_probe
 starts glintorb.exe and the floor through wine in turn (game, floor, floor, game, ...) and
 watches the X server's damage reports on Wine's window while it types with XTest: start-up
@@ -109,11 +112,10 @@ class WineRunner:
         return runs
 
 
-def stripped_size(strip, program):
-    with tempfile.TemporaryDirectory() as folder:
-        copy = os.path.join(folder, "stripped.exe")
-        subprocess.run([strip, "-o", copy, program], check=True, timeout=60)
-        return os.path.getsize(copy)
+def stripped_copy(strip, program, folder):
+    copy = os.path.join(folder, os.path.basename(program))
+    subprocess.run([strip, "--strip-all", "-o", copy, program], check=True, timeout=60)
+    return copy
 
 
 def triple(d, digits=2):
@@ -189,7 +191,11 @@ def main():
     for name in ("probe", "game", "floor", "work"):
         setattr(options, name, os.path.abspath(getattr(options, name)))
     dpis = [int(dpi) for dpi in options.dpis.split(",") if dpi.strip()]
-    sizes = {"game": stripped_size(options.strip, options.game), "floor": stripped_size(options.strip, options.floor)}
+    stripped_folder = os.path.join(options.work, "stripped")
+    os.makedirs(stripped_folder, exist_ok=True)
+    options.game = stripped_copy(options.strip, options.game, stripped_folder)
+    options.floor = stripped_copy(options.strip, options.floor, stripped_folder)
+    sizes = {name: os.path.getsize(getattr(options, name)) for name in PROGRAMS}
 
     server = Xvfb()
     runner = WineRunner(options, server.display)
@@ -197,8 +203,8 @@ def main():
     try:
         print(f"Xvfb on {server.display}, no window manager; per DPI {options.startup_runs} start-up runs and "
               f"{options.sessions} sessions ({options.cascades} New games, {options.keys} arrow keys, "
-              f"{options.idle_ms} ms idle) of each, game and floor alternating; one warm-up pair first, not counted",
-              flush=True)
+              f"{options.idle_ms} ms idle) of each, game and floor alternating; one warm-up pair first, not counted; "
+              f"the stripped copies run, from {stripped_folder}", flush=True)
         for dpi in dpis:
             begun = time.monotonic()
             runner.prepare(dpi)
