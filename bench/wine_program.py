@@ -19,6 +19,8 @@ Every figure printed was measured in this run.
 import argparse
 import json
 import os
+import random
+import statistics
 import shutil
 import subprocess
 import sys
@@ -118,11 +120,20 @@ def stripped_copy(strip, program, folder):
     return copy
 
 
+def ratio_interval(game, floor, resamples=2000):
+    """The 95 % range of the median ratio over the runs drawn again at random (a fixed seed,
+    so the same runs print the same range): how far apart two runs of this many may land."""
+    draw = random.Random(15)
+    ratios = sorted(statistics.median(draw.choices(game, k=len(game)))
+                    / statistics.median(draw.choices(floor, k=len(floor))) for _ in range(resamples))
+    return ratios[int(0.025 * resamples)], ratios[int(0.975 * resamples) - 1]
+
+
 def triple(d, digits=2):
     return f"{d['min']:.{digits}f} / {d['median']:.{digits}f} / {d['max']:.{digits}f}" if d else "-"
 
 
-def print_tables(results, sizes):
+def print_tables(results, raw, sizes):
     print("\n== Windows build under Wine, game beside floor (ms unless marked; min / median / max)")
     print("| DPI | Program | Key to screen | Pass period, mean / median (max) | Start-up to first frame "
           "| Peak RSS (KiB, median) |")
@@ -141,15 +152,17 @@ def print_tables(results, sizes):
 
     print("\n== Goals (benchmarks, not tests)")
     print("| DPI | Key to screen, median game / floor (<= 1.2) | Pass period, mean (<= 101 ms) "
-          "| Start-up, median game / floor (<= 1.1) |")
+          "| Start-up, median game / floor (<= 1.1; resampled 95 % range) |")
     print("|---|---|---|---|")
     for dpi, figures in results.items():
         game, floor = figures["game"], figures["floor"]
         key_ratio = game["key_to_screen_ms"]["median"] / floor["key_to_screen_ms"]["median"]
         period = game["pass_period_ms"]["mean"]
         start_ratio = game["startup_ms"]["median"] / floor["startup_ms"]["median"]
+        low, high = ratio_interval(*([run["startup_ms"] for run in raw[dpi]["startup_runs"][name]] for name in PROGRAMS))
         print(f"| {dpi} | {key_ratio:.3f} x, {verdict(key_ratio <= 1.2)} | {period:.3f} ms, "
-              f"{verdict(period <= PASS_MS + 1)} | {start_ratio:.3f} x, {verdict(start_ratio <= 1.1)} |")
+              f"{verdict(period <= PASS_MS + 1)} | {start_ratio:.3f} x ({low:.3f} to {high:.3f}), "
+              f"{verdict(start_ratio <= 1.1)} |")
     print(f"\nStripped glintorb.exe: {sizes['game']} bytes ({sizes['game'] / 1024:.1f} KiB; goal <= 400 KiB, "
           f"{verdict(sizes['game'] <= SIZE_GOAL)}); stripped floor: {sizes['floor']} bytes "
           f"({sizes['floor'] / 1024:.1f} KiB)")
@@ -176,7 +189,7 @@ def main():
     parser.add_argument("--wine", default=shutil.which("wine") or "/usr/bin/wine")
     parser.add_argument("--strip", default=shutil.which("x86_64-w64-mingw32-strip") or "x86_64-w64-mingw32-strip")
     parser.add_argument("--dpis", default="96,192", help="LogPixels values, comma-separated")
-    parser.add_argument("--startup-runs", type=int, default=10, help="start-up-only runs of each, per DPI")
+    parser.add_argument("--startup-runs", type=int, default=100, help="start-up-only runs of each, per DPI")
     parser.add_argument("--sessions", type=int, default=3, help="full sessions of each, per DPI")
     parser.add_argument("--keys", type=int, default=20, help="arrow keys timed per session")
     parser.add_argument("--cascades", type=int, default=3, help="New games per session")
@@ -221,7 +234,7 @@ def main():
         server.stop()
         shutil.rmtree(runner.runtime_dir, ignore_errors=True)
 
-    print_tables(results, sizes)
+    print_tables(results, raw, sizes)
     if options.json:
         with open(options.json, "w") as stream:
             json.dump({"figures": results, "sizes": sizes, "runs": raw}, stream, indent=1)
