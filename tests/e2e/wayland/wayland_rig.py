@@ -89,13 +89,16 @@ def picture_changes(before, pictures):
 
 class PassCounter:
     """The start times (seconds since the epoch) of the game's 100 ms sleeps, one per cascade
-    pass, read as strace writes them; `sleep` matches a sleep's line, its time as group 1."""
+    pass, read as strace writes them; `sleep` matches a sleep's line, its time as group 1 and,
+    where a sleep may be made of several calls, the call's length in nanoseconds as group 2:
+    a call starting before the one before it was due to end goes on with the same sleep."""
 
     def __init__(self, path, sleep=PASS_SLEEP):
         self.path = path
         self.sleep = sleep
         self.lock = threading.Lock()
         self.starts = []
+        self.due = None  # when the sleep last started is due to end
         self.stopping = threading.Event()
         self.thread = threading.Thread(target=self._follow, daemon=True)
         self.thread.start()
@@ -119,8 +122,13 @@ class PassCounter:
                 match = self.sleep.match(pending)
                 pending = ""
                 if match:
+                    start = float(match.group(1))
+                    if self.sleep.groups >= 2:
+                        if self.due is not None and start < self.due:
+                            continue
+                        self.due = start + int(match.group(2)) / 1e9
                     with self.lock:
-                        self.starts.append(float(match.group(1)))
+                        self.starts.append(start)
 
     def count(self):
         with self.lock:

@@ -27,8 +27,11 @@ BOXES = [
     (1, ["Y = Left turn", "X = Right turn", "Cursor = Cursor", "Win or Loose disabled!"]),
 ]
 
-# Wine's Sleep(100) is a pselect6 of no descriptors for what is left of the 100 ms.
-WINE_PASS_SLEEP = re.compile(r"^\d+\s+(\d+\.\d+) pselect6\(0, NULL, NULL, NULL, \{tv_sec=0, tv_nsec=9[5-9]\d{6}\}")
+# Wine's Sleep(100) is a pselect6 of no descriptors for what is left of the 100 ms once it
+# has yielded the processor, which on a busy machine can be far less than 100 ms; a signal
+# cuts it short, and a new call waits for the rest. Nothing else in the game waits so.
+WINE_PASS_SLEEP = re.compile(
+    r"^\d+\s+(\d+\.\d+) pselect6\(0, NULL, NULL, NULL, \{tv_sec=0, tv_nsec=(\d+)\}")
 
 
 def window_texts(game):
