@@ -267,22 +267,24 @@ class Game(wayland_rig.Game):
         popups = self.desktop.popups()
         self.desktop.click(x + sum(titles[1]) // 2, board_top - 10)
         deadline = time.monotonic() + START_TIMEOUT
+        # Weston may show the menu's surface a moment before its items are drawn on it, and
+        # on a busy machine place it first and then move it: the menu is looked for afresh
+        # each time; what was seen of it is told should its items never show.
+        seen = []
         while True:
             self.check_running()
             menus = [popup for popup in self.desktop.popups() if popup not in popups]
             if menus:
-                break
-            assert time.monotonic() < deadline, "the Help menu did not open"
-            time.sleep(0.05)
-        # Weston may show the menu's surface a moment before its items are drawn on it.
-        while True:
-            self.check_running()
-            menu = self.desktop.stable_grab(*menus[0])
-            rows = harness.dark_runs([any(harness.is_dark(menu.pixel(i, j)) for i in range(3, menu.width - 3))
-                                      for j in range(3, menu.height - 3)])
-            if rows:
-                break
-            assert time.monotonic() < deadline, "the Help menu showed no items"
+                menu = self.desktop.stable_grab(*menus[0])
+                rows = harness.dark_runs([any(harness.is_dark(menu.pixel(i, j)) for i in range(3, menu.width - 3))
+                                          for j in range(3, menu.height - 3)])
+                if rows:
+                    break
+                colours = len({menu.pixel(i, j) for i in range(menu.width) for j in range(menu.height)})
+                if (menus[0], colours) not in seen:
+                    seen.append((menus[0], colours))
+            assert time.monotonic() < deadline, \
+                f"the Help menu did not open with its items; seen at (x, y, width, height) with so many colours: {seen}"
             time.sleep(0.05)
         assert len(rows) == 2, f"expected Info and Instructions in the Help menu, found rows {rows}"
         self.desktop.click(menus[0][0] + menu.width // 2, menus[0][1] + 3 + sum(rows[item]) // 2)
