@@ -73,7 +73,6 @@ TFormWindow::TFormWindow(TForm& Form) : Form(Form), Client(*this)
 {
     StylesFor(TFormBorderStyle::bsSizeable, Style, ExtendedStyle);
     Background = CreateSolidBrush(clBtnFace);
-    OwnInvalid = CreateRectRgn(0, 0, 0, 0);
     DpiValue = SystemDpi();
 }
 
@@ -121,7 +120,6 @@ TFormWindow::~TFormWindow()
     if (Menu)
         DestroyMenu(Menu);
     DeleteObject(Background);
-    DeleteObject(OwnInvalid);
 }
 
 SIZE TFormWindow::FrameSize(unsigned Dpi) const
@@ -252,9 +250,7 @@ void TFormWindow::InvalidateOwn(const RECT& Logical)
                     Scaled(Logical.bottom, DpiValue)};
     if (Real.right <= Real.left || Real.bottom <= Real.top)
         return;
-    const HRGN Part = CreateRectRgnIndirect(&Real);
-    CombineRgn(OwnInvalid, OwnInvalid, Part, RGN_OR);
-    DeleteObject(Part);
+    UnionRect(&OwnInvalid, &OwnInvalid, &Real);
     InvalidateRect(WindowHandle, &Real, FALSE);
 }
 
@@ -283,13 +279,14 @@ void TFormWindow::Paint()
     // A repaint that only our own drawing asked for shows what the boxes hold; any other
     // (the first show, a new DPI, the window system losing what was shown) has them
     // painted again from the game state first. The bounds of what is painted tell, so
-    // that the update region need not be asked of Wine's server: no more than our own
-    // drawing asked for lies within them only if nothing else was asked.
-    const HRGN Foreign = CreateRectRgnIndirect(&Paint.rcPaint);
-    const bool SystemAsked = CombineRgn(Foreign, Foreign, OwnInvalid, RGN_DIFF) != NULLREGION;
-    DeleteObject(Foreign);
+    // that the update region need not be asked of Wine's server: they lie within the
+    // bounds of our own drawing's changes only if nothing else was asked. The pixels
+    // between the changes (a pass moves bubbles far apart) are as current as the changes.
+    RECT Together{};
+    UnionRect(&Together, &OwnInvalid, &Paint.rcPaint);
+    const bool SystemAsked = !IsRectEmpty(&Paint.rcPaint) && !EqualRect(&Together, &OwnInvalid);
     // What the boxes' painting invalidates from here on waits for the next paint.
-    SetRectRgn(OwnInvalid, 0, 0, 0, 0);
+    SetRectEmpty(&OwnInvalid);
     if (!Painting) {
         Painting = true;
         const TBitmapDpiScope BitmapDpi(DpiValue);

@@ -101,8 +101,8 @@ private:
     std::vector<std::unique_ptr<TMenuAction>> Actions;
     std::vector<TPaintBoxWidget*> Boxes;
     HBRUSH Background = nullptr;
-    // What our own drawing invalidated since the last paint, in client pixels.
-    HRGN OwnInvalid = nullptr;
+    // The bounds of what our own drawing invalidated since the last paint, in client pixels.
+    RECT OwnInvalid{};
     bool Painting = false;
     bool Destroying = false;
     bool ClosedOnce = false;
