@@ -595,7 +595,7 @@ class Session(Started, Watched):
         if self.game is not None and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
-        if self.game is not None:
+        if self.game is not None or self.launcher.holder is not None:
             self.launcher.stop(self.game_environment())
         if self.window_manager is not None and self.window_manager.poll() is None:
             terminate(self.window_manager)

@@ -5,8 +5,9 @@
 #   GLINTORB_LAUNCHER        a program to run the game with (wine), or unset
 #   GLINTORB_WINDOW_MANAGER  a window manager to start in each X server (openbox), or unset
 #   GLINTORB_SCALE           how many screen pixels one of the board's takes (2 at 192 DPI)
-#   GLINTORB_WINDOW_TEXT     Wine: the Windows program that says whether Wine's desktop is up
+#   GLINTORB_WINDOW_TEXT     Wine: the Windows program that holds Wine's desktop up
 import os
+import select
 import subprocess
 import time
 
@@ -20,6 +21,7 @@ class Launcher:
         self.window_manager = environment.get("GLINTORB_WINDOW_MANAGER") or None
         self.scale = int(environment.get("GLINTORB_SCALE") or 1)
         self.wine = self.program is not None and os.path.basename(self.program).startswith("wine")
+        self.holder = None  # Wine: the program holding the session's desktop up
 
     def command(self, program, arguments=()):
         return ([self.program] if self.program else []) + [program, *arguments]
@@ -43,28 +45,55 @@ class Launcher:
 
     def prepare(self, environment):
         """Starts what the launcher needs for the session before the game. Wine: its server and
-        desktop process, waited for until the desktop window is up, as it always is on Windows.
+        desktop process, held up for the whole session, as they always are on Windows.
         Otherwise the game itself starts them, and Wine waits at most 10 s for the desktop: on
-        a loaded machine the game once got none, and so no window (Windows error 1400)."""
+        a loaded machine the game once got none, and so no window (Windows error 1400); and
+        once their last program ends Wine takes them down again within seconds, so that a
+        game starting just then would meet them going."""
         if not self.wine:
             return
         probe = os.environ.get("GLINTORB_WINDOW_TEXT")
         if not probe:
-            raise RuntimeError("GLINTORB_WINDOW_TEXT names no program to ask Wine whether its desktop is up")
+            raise RuntimeError("GLINTORB_WINDOW_TEXT names no program to hold Wine's desktop up")
         deadline = time.monotonic() + DESKTOP_TIMEOUT
-        # Its output goes nowhere: the server and desktop process it starts keep what they inherit.
-        while subprocess.run([self.program, probe, "--desktop"], env=environment, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=DESKTOP_TIMEOUT,
-                             check=False).returncode != 0:
+        while not self._hold_desktop(probe, environment, deadline):
             if time.monotonic() > deadline:
                 raise RuntimeError(f"Wine's desktop did not come up within {DESKTOP_TIMEOUT} s")
             time.sleep(0.2)
+
+    def _hold_desktop(self, probe, environment, deadline):
+        """Whether a holder started now finds the desktop up; if so it is kept till stop()."""
+        holder = subprocess.Popen([self.program, probe, "--hold-desktop"], env=environment, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        # Not read to its end: a Wine server the holder starts keeps the pipe open after it.
+        said = b""
+        while holder.poll() is None and time.monotonic() < deadline:
+            if select.select([holder.stdout], [], [], 0.1)[0]:
+                said += os.read(holder.stdout.fileno(), 64)
+                if said.startswith(b"up"):
+                    self.holder = holder
+                    return True
+        self._end_holder(holder)
+        return False
+
+    @staticmethod
+    def _end_holder(holder):
+        holder.stdin.close()
+        try:
+            holder.wait(10)
+        except subprocess.TimeoutExpired:
+            holder.kill()
+            holder.wait()
+        holder.stdout.close()
 
     def stop(self, environment):
         """Ends what the launcher left running for the session: Wine's server and its desktop
         process hold on to the X server they were started with, so the next session gets fresh ones."""
         if not self.wine:
             return
+        if self.holder is not None:
+            self._end_holder(self.holder)
+            self.holder = None
         server = os.path.join(os.path.dirname(self.program), "wineserver")
         if not os.access(server, os.X_OK):
             server = "wineserver"

@@ -4,11 +4,13 @@
  *   window <handle> <class>: <caption>
  *   control <class>: <text>          (each further line of a text indented by four spaces)
  * Menus cannot be read so: Wine keeps a menu's items in the process that made it.
- * With --desktop, it says instead whether Wine's desktop process has made the desktop
- * window yet (status 0 when it has).
+ * With --hold-desktop, it waits instead for nothing but the end of its standard input once
+ * it has said "up", which it says only if Wine's desktop process has made the desktop
+ * window (status 1 at once if not): while it runs, Wine's desktop and server stay up, as
+ * they do on Windows, rather than going once their last program has ended.
  *
  *   glintorb_window_text CAPTION
- *   glintorb_window_text --desktop */
+ *   glintorb_window_text --hold-desktop */
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -72,8 +74,15 @@ static int desktop_is_up(void)
 
 int main(int count, char** arguments)
 {
-    if (count == 2 && strcmp(arguments[1], "--desktop") == 0)
-        return desktop_is_up() ? 0 : 1;
+    if (count == 2 && strcmp(arguments[1], "--hold-desktop") == 0) {
+        if (!desktop_is_up())
+            return 1;
+        puts("up");
+        fflush(stdout);
+        while (getchar() != EOF)
+            ;
+        return 0;
+    }
     if (count != 2) {
         fprintf(stderr, "usage: glintorb_window_text CAPTION\n");
         return 2;
