@@ -174,15 +174,19 @@ void TApplication::Run()
         ExitStatus = QApplication::exec();
         LoopRunning = false;
     }
-    DestroyForms();
     if (OnWayland()) {
         // Qt 6.4's Wayland client can hang for good in QApplication's destructor, waiting
-        // for its event thread. The windows are gone and the compositor has been told:
-        // nothing is left to take down but the process.
+        // for its event thread, and a window destroyed while that thread handles the
+        // window's frame callback frees what the thread is using ("QMutex: destroying
+        // locked mutex"). So the forms are told they go, their windows are left, and the
+        // process ends: the compositor takes the windows down with the connection.
+        for (auto Owned = Forms.rbegin(); Owned != Forms.rend(); ++Owned)
+            Owned->Form->Destroying();
         SendDisplayRequests();
         std::fflush(nullptr);
         std::_Exit(ExitStatus);
     }
+    DestroyForms();
     ForgetDisplayConnection();
     Display->DestroyedWindowWatch.reset();
     Display->App.reset();

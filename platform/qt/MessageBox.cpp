@@ -149,7 +149,10 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     Box->show();
     Loop.exec();
     FreeSlot(Slot);
-    // Leaving early (the application is ending) must not leave the box behind.
-    delete Box.data();
+    // Leaving early (the application is ending) must not leave the box behind; on
+    // Wayland the process ends at once with its windows left to the compositor, as
+    // destroying one can race Qt's event thread there (Application.cpp).
+    if (!(Application->IsTerminated() && OnWayland()))
+        delete Box.data();
     return IDOK;
 }
