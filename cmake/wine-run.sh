@@ -22,4 +22,22 @@ export HOME WINEPREFIX WINEDLLOVERRIDES WINEDEBUG
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   flock "$dir/wine/home" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i && wineserver -w; }' >/dev/null 2>&1
 fi
-exec wine "$@"
+# Now and then Wine ends a program before it runs, with a failure status and nothing
+# written (once in a CI run here, in 0.02 s). Such a start is tried once more, and says so.
+# A program that ran has written something (GoogleTest always does), so no failure of a
+# program's own is tried again.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+run() {
+  status=0
+  wine "$@" >"$out" 2>"$err" || status=$?
+}
+run "$@"
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run.sh: $1 ended with status $status before writing anything; starting it once more" >&2
+  run "$@"
+fi
+cat "$out"
+cat "$err" >&2
+exit "$status"
