@@ -146,7 +146,8 @@ def pass_periods(runs):
     return gaps
 
 
-def summarise(starts, sessions):
+def summarise(starts, sessions, cascading=("game",)):
+    """The figures of each program; the pass period only for those whose New makes a cascade."""
     figures = {}
     for name in sessions:
         keys = [key for run in sessions[name] for key in run["key_ms"]]
@@ -154,7 +155,7 @@ def summarise(starts, sessions):
             "startup_ms": describe([run["startup_ms"] for run in starts[name]]),
             "key_to_screen_ms": describe(keys),
             "key_misses": sum(run["key_misses"] for run in sessions[name]),
-            "pass_period_ms": describe(pass_periods(sessions[name])) if name == "game" else None,
+            "pass_period_ms": describe(pass_periods(sessions[name])) if name in cascading else None,
             "cascades": sum(len(run["cascades"]) for run in sessions[name]),
             "peak_rss_kb": describe([peak_kb(run) for run in sessions[name]]),
             "startup_peak_rss_kb": describe([peak_kb(run) for run in starts[name]]),

@@ -227,7 +227,7 @@ def main():
                 sessions = runner.alternate(dpi, options.sessions, session=True)
             finally:
                 runner.finish(dpi)
-            results[dpi] = summarise(starts, sessions)
+            results[dpi] = summarise(starts, sessions, cascading=PROGRAMS)
             raw[dpi] = {"startup_runs": starts, "sessions": sessions}
             print(f"  {dpi} DPI done in {time.monotonic() - begun:.0f} s", flush=True)
     finally:

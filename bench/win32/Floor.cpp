@@ -1,8 +1,10 @@
 // The floor for the Windows whole-program figures: the cheapest plain Win32 program that
 // shows the game's window (caption, the same menu bar and menus with their shortcuts, a
 // fixed 156 x 155 client area at the screen's DPI) and, like the game, repaints that whole
-// area on every key and on New. No form resource, no icon, no game: what the game costs
-// beyond it is ours. It is measured from outside under Wine, as the game is.
+// area on every key; on New it makes a cascade's passes as the game does (the area changed,
+// shown through UpdateWindow, a 100 ms Sleep), so that its pass period is what Wine's own
+// way to the screen costs. No form resource, no icon, no game: what the game costs beyond it
+// is ours. It is measured from outside under Wine, as the game is.
 #include <windows.h>
 
 namespace {
@@ -21,6 +23,17 @@ void Redraw(HWND Window)
     Flipped = !Flipped;
     InvalidateRect(Window, nullptr, FALSE);
     UpdateWindow(Window);
+}
+
+// As many passes as a new game's cascade makes on average.
+constexpr int CascadePasses = 8;
+
+void Cascade(HWND Window)
+{
+    for (int Pass = 0; Pass < CascadePasses; ++Pass) {
+        Redraw(Window);
+        Sleep(100);
+    }
 }
 
 HMENU MakeMenuBar()
@@ -56,6 +69,8 @@ LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARA
         // The shortcuts are matched here, as the game does; every other key repaints.
         if (WParam == 'X' && GetKeyState(VK_CONTROL) < 0)
             DestroyWindow(Window);
+        else if (WParam == 'N' && GetKeyState(VK_CONTROL) < 0)
+            Cascade(Window);
         else
             Redraw(Window);
         return 0;
@@ -63,7 +78,7 @@ LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARA
         if (LOWORD(WParam) == CommandExit)
             DestroyWindow(Window);
         else if (LOWORD(WParam) == CommandNew)
-            Redraw(Window);
+            Cascade(Window);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

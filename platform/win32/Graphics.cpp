@@ -52,6 +52,41 @@ void FillPixels(std::uint32_t* Pixels, int Width, int Left, int Top, int Right, 
                     static_cast<std::size_t>(Right - Left) * sizeof(std::uint32_t));
 }
 
+// Two rows of pixels are compared a block at a time, with no branch inside a block, which
+// the compiler makes vector code of: a frame at 192 DPI compares 96 720 pixels, 56 us a
+// pass pixel by pixel under Wine and 10 us so.
+constexpr std::size_t CompareBlock = 16;
+
+bool BlockDiffers(const std::uint32_t* A, const std::uint32_t* B)
+{
+    std::uint32_t Differs = 0;
+    for (std::size_t Index = 0; Index < CompareBlock; ++Index)
+        Differs |= A[Index] ^ B[Index];
+    return Differs != 0;
+}
+
+// The first of Count pixels where A and B differ; Count where they do not.
+std::size_t FirstDifference(const std::uint32_t* A, const std::uint32_t* B, std::size_t Count)
+{
+    std::size_t Index = 0;
+    while (Index + CompareBlock <= Count && !BlockDiffers(A + Index, B + Index))
+        Index += CompareBlock;
+    while (Index < Count && A[Index] == B[Index])
+        ++Index;
+    return Index;
+}
+
+// One past the last of Count pixels where A and B differ, given that they differ at First.
+std::size_t EndOfDifference(const std::uint32_t* A, const std::uint32_t* B, std::size_t First, std::size_t Count)
+{
+    std::size_t End = Count;
+    while (End >= First + CompareBlock && !BlockDiffers(A + End - CompareBlock, B + End - CompareBlock))
+        End -= CompareBlock;
+    while (A[End - 1] == B[End - 1])
+        --End;
+    return End;
+}
+
 } // namespace
 
 unsigned BitmapDpi()
@@ -273,18 +308,16 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
         RECT Differs{Surface.RealWidth(), Surface.RealHeight(), 0, 0}; // in the surface's real pixels
         for (int Row = FirstRow; Row < EndRow && FirstColumn < EndColumn; ++Row) {
             const std::uint32_t* const Start = From + static_cast<std::size_t>(Row) * Source.RealWidth() + FirstColumn;
-            const std::uint32_t* const End = Start + (EndColumn - FirstColumn);
             std::uint32_t* const Into = To + static_cast<std::size_t>(Row + Top) * Surface.RealWidth() + Left + FirstColumn;
-            const auto First = std::mismatch(Start, End, Into).first;
-            if (First == End)
+            const auto Count = static_cast<std::size_t>(EndColumn - FirstColumn);
+            const std::size_t First = FirstDifference(Start, Into, Count);
+            if (First == Count)
                 continue;
-            const std::uint32_t* Last = End;
-            while (Last[-1] == Into[Last - 1 - Start])
-                --Last;
-            std::copy(First, Last, Into + (First - Start));
+            const std::size_t Last = EndOfDifference(Start, Into, First, Count);
+            std::copy(Start + First, Start + Last, Into + First);
             const int Column = Left + FirstColumn;
-            Differs.left = std::min<LONG>(Differs.left, Column + (First - Start));
-            Differs.right = std::max<LONG>(Differs.right, Column + (Last - Start));
+            Differs.left = std::min<LONG>(Differs.left, Column + static_cast<LONG>(First));
+            Differs.right = std::max<LONG>(Differs.right, Column + static_cast<LONG>(Last));
             Differs.top = std::min<LONG>(Differs.top, Row + Top);
             Differs.bottom = Row + Top + 1;
         }

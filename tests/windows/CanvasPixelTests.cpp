@@ -426,6 +426,38 @@ TEST_P(BitmapCopies, TellOnlyWhereThePixelsChanged)
                 && Told.front().bottom == 50);
 }
 
+// A change of one pixel is copied and told wherever it lies in its row: at either end, and
+// where the blocks that rows are compared in meet.
+TEST_P(BitmapCopies, CopyAndTellOnePixelChangedAnywhereInARow)
+{
+    const unsigned Dpi = GetParam();
+    const TBitmapDpiScope AtDpi(Dpi);
+    for (const int Column : {0, 7, 15, 16, 17, 31, 47, 48, 59}) {
+        TBitmap Picture;
+        Picture.SetWidth(60);
+        Picture.SetHeight(4);
+        DrawWithCanvas(*Picture.Canvas, {Fill(0, 0, 60, 4, clWhite)});
+        TCanvasSurface Screen;
+        Screen.Reallocate(60, 4, Dpi, clBtnFace);
+        std::vector<RECT> Told;
+        Screen.Changed = [&](const RECT& Area) { Told.push_back(Area); };
+        TCanvas Canvas(Screen);
+        Canvas.Draw(0, 0, &Picture);
+
+        DrawWithCanvas(*Picture.Canvas, {Fill(Column, 2, Column + 1, 3, clBlue)});
+        Told.clear();
+        Canvas.Draw(0, 0, &Picture);
+        const TCanvasSurface& Source = TPlatformAccess::Surface(Picture);
+        EXPECT_EQ(Differences(Screen.Pixels(), Source.Pixels(), Source.RealWidth(), Source.RealHeight()), "")
+            << "column " << Column;
+        ASSERT_EQ(Told.size(), 1u) << "column " << Column;
+        const RECT& Area = Told.front();
+        EXPECT_TRUE(Area.left <= Column && Area.right >= Column + 1 && Area.left >= Column - 1
+                    && Area.right <= Column + 2)
+            << "column " << Column << ": told " << Area.left << " - " << Area.right;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AtEachDpi, BitmapCopies, testing::ValuesIn(Dpis),
                          [](const testing::TestParamInfo<unsigned>& Info) {
                              return "Dpi" + std::to_string(Info.param);
