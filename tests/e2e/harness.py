@@ -272,6 +272,25 @@ class Drawings:
             pass  # the server may be gone already
 
 
+def thread_states(pid):
+    """How many of a process's threads are in each state (R running, S sleeping, t stopped
+    by a tracer...), with its tracer and where its first thread waits in the kernel."""
+    states = {}
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            states[state] = states.get(state, 0) + 1
+        with open(f"/proc/{pid}/status") as status:
+            tracer = next((line.split()[1] for line in status if line.startswith("TracerPid:")), "?")
+        with open(f"/proc/{pid}/wchan") as wchan:
+            waits = wchan.read().strip() or "-"
+    except OSError as problem:
+        return f"process {pid}: {problem}"
+    counts = " ".join(f"{state}x{count}" for state, count in sorted(states.items()))
+    return f"process {pid}: threads {counts}, tracer {tracer}, first thread waiting in {waits}"
+
+
 class ErrorOutput:
     """The game's standard error, read as it comes."""
 
@@ -509,6 +528,7 @@ class Session(Started, Watched):
                 raise AssertionError("the game's window was not painted")
             time.sleep(0.05)
         self.focus()
+        self.launcher.wait_foreground(self.game_environment(), "Glintorb")
 
     def _painted(self):
         x, y, width, height = self.geometry()
@@ -675,8 +695,25 @@ class Session(Started, Watched):
             elif count - mark >= at_least and now - last_change >= quiet:
                 return count - mark
             if now > deadline:
-                raise AssertionError(f"still busy after {timeout} s: {count - mark} drawings, {at_least} awaited")
+                raise AssertionError(f"still busy after {timeout} s: {count - mark} drawings, {at_least} awaited; "
+                                     + self.situation())
             time.sleep(0.02)
+
+    def situation(self):
+        """Where the keys go and what the game's threads are doing, for a failure's message:
+        a key lost to another window and a game stopped or blocked look alike from outside."""
+        parts = [f"the game's window {self.window_id:#x}"]
+        try:
+            focus = self.display.get_input_focus().focus
+            parts.append(f"the X focus {getattr(focus, 'id', focus):#x}")
+            active = self.root.get_full_property(self.display.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
+            if active is not None and len(active.value):
+                parts.append(f"the active window {active.value[0]:#x}")
+            parts.append(f"its map state {self.window.get_attributes().map_state}")
+        except error.XError as problem:
+            parts.append(f"X: {problem}")
+        parts.append(thread_states(self.game.pid))
+        return "; ".join(parts)
 
     def keys_handled(self, while_waiting=lambda shot: None):
         """Waits until the game has handled every key typed so far, also where they draw nothing

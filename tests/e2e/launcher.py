@@ -22,6 +22,7 @@ class Launcher:
         self.scale = int(environment.get("GLINTORB_SCALE") or 1)
         self.wine = self.program is not None and os.path.basename(self.program).startswith("wine")
         self.holder = None  # Wine: the program holding the session's desktop up
+        self.wine_program = self.program if self.wine else None
 
     def command(self, program, arguments=()):
         return ([self.program] if self.program else []) + [program, *arguments]
@@ -85,6 +86,26 @@ class Launcher:
             holder.kill()
             holder.wait()
         holder.stdout.close()
+
+    def wait_foreground(self, environment, caption, timeout=DESKTOP_TIMEOUT):
+        """Wine: waits until Windows itself holds a window captioned `caption` (not a box) as
+        its foreground window, the one keys go to. Wine takes that from the window manager's
+        focus by messages of its own, after the X server already shows the window focused; a
+        key typed in between goes to whatever Windows still held as the foreground, if anything."""
+        if not self.wine:
+            return
+        probe = os.environ.get("GLINTORB_WINDOW_TEXT")
+        deadline = time.monotonic() + timeout
+        while True:
+            said = subprocess.run([self.wine_program, probe, "--foreground"], env=environment,
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120).stdout.strip()
+            kind, _, shown = said.partition(" ")[2].partition(" ")[2].partition(": ")
+            if said.startswith("foreground ") and shown == caption and kind != "#32770":
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError(f"Windows did not make the window {caption!r} its foreground one within "
+                                     f"{timeout} s; it holds {said!r}")
+            time.sleep(0.1)
 
     def stop(self, environment):
         """Ends what the launcher left running for the session: Wine's server and its desktop

@@ -363,6 +363,26 @@ INSTANTIATE_TEST_SUITE_P(AtEachDpi, OddShapes, testing::Combine(testing::ValuesI
 // A bitmap drawn on the paint box's surface, whole or partly outside, is BitBlt's copy.
 class BitmapCopies : public testing::TestWithParam<unsigned> {};
 
+// A picture drawn by Steps and copied once onto a screen of its size at the given DPI; the
+// screen records what each later copy tells it changed.
+struct TCopiedPicture {
+    TCopiedPicture(int Width, int Height, unsigned Dpi, const TSteps& Steps)
+    {
+        Picture.SetWidth(Width);
+        Picture.SetHeight(Height);
+        DrawWithCanvas(*Picture.Canvas, Steps);
+        Screen.Reallocate(Width, Height, Dpi, clBtnFace);
+        Screen.Changed = [this](const RECT& Area) { Told.push_back(Area); };
+        Canvas.Draw(0, 0, &Picture);
+        Told.clear();
+    }
+
+    TBitmap Picture;
+    TCanvasSurface Screen;
+    std::vector<RECT> Told;
+    TCanvas Canvas{Screen};
+};
+
 TEST_P(BitmapCopies, MatchBitBlt)
 {
     const unsigned Dpi = GetParam();
@@ -397,20 +417,11 @@ TEST_P(BitmapCopies, TellOnlyWhereThePixelsChanged)
 {
     const unsigned Dpi = GetParam();
     const TBitmapDpiScope AtDpi(Dpi);
-    TBitmap Picture;
-    Picture.SetWidth(60);
-    Picture.SetHeight(50);
-    DrawWithCanvas(*Picture.Canvas, {Fill(0, 0, 60, 50, clWhite), Circle(3, 3, 25, 25, 3, clBlack, clRed)});
-    TCanvasSurface Screen;
-    Screen.Reallocate(60, 50, Dpi, clBtnFace);
-    std::vector<RECT> Told;
-    Screen.Changed = [&](const RECT& Area) { Told.push_back(Area); };
-    TCanvas Canvas(Screen);
-    Canvas.Draw(0, 0, &Picture);
+    TCopiedPicture Copied(60, 50, Dpi, {Fill(0, 0, 60, 50, clWhite), Circle(3, 3, 25, 25, 3, clBlack, clRed)});
+    std::vector<RECT>& Told = Copied.Told;
 
-    DrawWithCanvas(*Picture.Canvas, {Fill(40, 30, 48, 36, clBlue)});
-    Told.clear();
-    Canvas.Draw(0, 0, &Picture);
+    DrawWithCanvas(*Copied.Picture.Canvas, {Fill(40, 30, 48, 36, clBlue)});
+    Copied.Canvas.Draw(0, 0, &Copied.Picture);
     ASSERT_EQ(Told.size(), 1u);
     const RECT& Area = Told.front();
     // The blue patch, and at most the logical pixel each side that rounding may add.
@@ -420,7 +431,7 @@ TEST_P(BitmapCopies, TellOnlyWhereThePixelsChanged)
         << Area.left << "," << Area.top << " - " << Area.right << "," << Area.bottom;
 
     Told.clear();
-    Canvas.Draw(0, 0, &Picture);
+    Copied.Canvas.Draw(0, 0, &Copied.Picture);
     ASSERT_EQ(Told.size(), 1u);
     EXPECT_TRUE(Told.front().left == 0 && Told.front().top == 0 && Told.front().right == 60
                 && Told.front().bottom == 50);
@@ -433,25 +444,14 @@ TEST_P(BitmapCopies, CopyAndTellOnePixelChangedAnywhereInARow)
     const unsigned Dpi = GetParam();
     const TBitmapDpiScope AtDpi(Dpi);
     for (const int Column : {0, 7, 15, 16, 17, 31, 47, 48, 59}) {
-        TBitmap Picture;
-        Picture.SetWidth(60);
-        Picture.SetHeight(4);
-        DrawWithCanvas(*Picture.Canvas, {Fill(0, 0, 60, 4, clWhite)});
-        TCanvasSurface Screen;
-        Screen.Reallocate(60, 4, Dpi, clBtnFace);
-        std::vector<RECT> Told;
-        Screen.Changed = [&](const RECT& Area) { Told.push_back(Area); };
-        TCanvas Canvas(Screen);
-        Canvas.Draw(0, 0, &Picture);
-
-        DrawWithCanvas(*Picture.Canvas, {Fill(Column, 2, Column + 1, 3, clBlue)});
-        Told.clear();
-        Canvas.Draw(0, 0, &Picture);
-        const TCanvasSurface& Source = TPlatformAccess::Surface(Picture);
-        EXPECT_EQ(Differences(Screen.Pixels(), Source.Pixels(), Source.RealWidth(), Source.RealHeight()), "")
+        TCopiedPicture Copied(60, 4, Dpi, {Fill(0, 0, 60, 4, clWhite)});
+        DrawWithCanvas(*Copied.Picture.Canvas, {Fill(Column, 2, Column + 1, 3, clBlue)});
+        Copied.Canvas.Draw(0, 0, &Copied.Picture);
+        const TCanvasSurface& Source = TPlatformAccess::Surface(Copied.Picture);
+        EXPECT_EQ(Differences(Copied.Screen.Pixels(), Source.Pixels(), Source.RealWidth(), Source.RealHeight()), "")
             << "column " << Column;
-        ASSERT_EQ(Told.size(), 1u) << "column " << Column;
-        const RECT& Area = Told.front();
+        ASSERT_EQ(Copied.Told.size(), 1u) << "column " << Column;
+        const RECT& Area = Copied.Told.front();
         EXPECT_TRUE(Area.left <= Column && Area.right >= Column + 1 && Area.left >= Column - 1
                     && Area.right <= Column + 2)
             << "column " << Column << ": told " << Area.left << " - " << Area.right;

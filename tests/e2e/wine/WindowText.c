@@ -8,9 +8,12 @@
  * it has said "up", which it says only if Wine's desktop process has made the desktop
  * window (status 1 at once if not): while it runs, Wine's desktop and server stay up, as
  * they do on Windows, rather than going once their last program has ended.
+ * With --foreground, it prints the window Windows holds as the foreground one, which the
+ * keys go to:  foreground <handle> <class>: <caption>
  *
  *   glintorb_window_text CAPTION
- *   glintorb_window_text --hold-desktop */
+ *   glintorb_window_text --hold-desktop
+ *   glintorb_window_text --foreground */
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -81,6 +84,17 @@ int main(int count, char** arguments)
         fflush(stdout);
         while (getchar() != EOF)
             ;
+        return 0;
+    }
+    if (count == 2 && strcmp(arguments[1], "--foreground") == 0) {
+        HWND window = GetForegroundWindow();
+        char caption[256] = "", kind[64] = "";
+        if (window) {
+            GetWindowTextA(window, caption, sizeof caption);
+            GetClassNameA(window, kind, sizeof kind);
+        }
+        printf("foreground %p %s: %s\n", (void*)window, kind, caption);
+        fflush(stdout);
         return 0;
     }
     if (count != 2) {
