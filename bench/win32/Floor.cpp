@@ -2,7 +2,7 @@
 // shows the game's window (caption, the same menu bar and menus with their shortcuts, a
 // fixed 156 x 155 client area at the screen's DPI) and, like the game, repaints that whole
 // area on every key; on New it makes a cascade's passes as the game does (the area changed,
-// shown through UpdateWindow, a 100 ms Sleep), so that its pass period is what Wine's own
+// shown through a DC of the window, a 100 ms Sleep), so that its pass period is what Wine's own
 // way to the screen costs. No form resource, no icon, no game: what the game costs beyond it
 // is ours. It is measured from outside under Wine, as the game is.
 #include <windows.h>
@@ -16,13 +16,27 @@ constexpr UINT CommandInstructions = 4;
 
 bool Flipped = false;
 
+void Fill(HWND Window, HDC Surface)
+{
+    RECT Area;
+    GetClientRect(Window, &Area);
+    // The game's bare board and its field: the shades of its clBtnFace and clWhite.
+    static const HBRUSH Shades[2] = {CreateSolidBrush(RGB(240, 240, 240)), CreateSolidBrush(RGB(255, 255, 255))};
+    FillRect(Surface, &Area, Shades[Flipped ? 1 : 0]);
+}
+
 // Each key flips between two shades, so the pixels on screen really change, as the game's
-// cursor does.
+// cursor does. As the game shows its own drawing: through a DC of the window, then two
+// looks at the input, the second of which finds no X event waiting, when Wine puts what
+// the DC drew on the X screen.
 void Redraw(HWND Window)
 {
     Flipped = !Flipped;
-    InvalidateRect(Window, nullptr, FALSE);
-    UpdateWindow(Window);
+    const HDC Surface = GetDC(Window);
+    Fill(Window, Surface);
+    ReleaseDC(Window, Surface);
+    GetInputState();
+    GetInputState();
 }
 
 // As many passes as a new game's cascade makes on average.
@@ -56,12 +70,7 @@ LRESULT CALLBACK WindowProcedure(HWND Window, UINT Message, WPARAM WParam, LPARA
     switch (Message) {
     case WM_PAINT: {
         PAINTSTRUCT Paint;
-        const HDC Surface = BeginPaint(Window, &Paint);
-        RECT Area;
-        GetClientRect(Window, &Area);
-        // The game's bare board and its field: the shades of its clBtnFace and clWhite.
-        static const HBRUSH Shades[2] = {CreateSolidBrush(RGB(240, 240, 240)), CreateSolidBrush(RGB(255, 255, 255))};
-        FillRect(Surface, &Area, Shades[Flipped ? 1 : 0]);
+        Fill(Window, BeginPaint(Window, &Paint));
         EndPaint(Window, &Paint);
         return 0;
     }

@@ -242,16 +242,69 @@ void TFormWindow::RemoveBox(TPaintBoxWidget* Box)
     Boxes.erase(std::remove(Boxes.begin(), Boxes.end(), Box), Boxes.end());
 }
 
+RECT TFormWindow::RealRect(const RECT& Logical) const
+{
+    return RECT{Scaled(Logical.left, DpiValue), Scaled(Logical.top, DpiValue), Scaled(Logical.right, DpiValue),
+                Scaled(Logical.bottom, DpiValue)};
+}
+
 void TFormWindow::InvalidateOwn(const RECT& Logical)
 {
-    if (!WindowHandle)
-        return;
-    const RECT Real{Scaled(Logical.left, DpiValue), Scaled(Logical.top, DpiValue), Scaled(Logical.right, DpiValue),
-                    Scaled(Logical.bottom, DpiValue)};
-    if (Real.right <= Real.left || Real.bottom <= Real.top)
+    const RECT Real = RealRect(Logical);
+    if (!WindowHandle || IsRectEmpty(&Real))
         return;
     UnionRect(&OwnInvalid, &OwnInvalid, &Real);
     InvalidateRect(WindowHandle, &Real, FALSE);
+}
+
+void TFormWindow::OwnChanged(const RECT& Logical)
+{
+    if (Responding == 0) {
+        InvalidateOwn(Logical);
+        return;
+    }
+    const RECT Real = RealRect(Logical);
+    if (WindowHandle && !IsRectEmpty(&Real))
+        UnionRect(&OwnPending, &OwnPending, &Real);
+}
+
+void TFormWindow::ShowOwnChanges()
+{
+    if (IsRectEmpty(&OwnPending) || Painting || !WindowHandle)
+        return;
+    const RECT Area = OwnPending;
+    SetRectEmpty(&OwnPending);
+    // Straight through a DC of the window, not through a paint message: under Wine that
+    // spares a cascade pass the paint's trips to Wine's server, a third of a millisecond.
+    bool Current = true;
+    for (const TPaintBoxWidget* Box : Boxes)
+        Current = Current && Box->ShowsAsPainted(DpiValue);
+    const HDC Context = Current ? GetDC(WindowHandle) : nullptr;
+    if (!Context) {
+        // Pixels not yet made at this DPI: the paint makes them.
+        UnionRect(&OwnInvalid, &OwnInvalid, &Area);
+        InvalidateRect(WindowHandle, &Area, FALSE);
+        return;
+    }
+    IntersectClipRect(Context, Area.left, Area.top, Area.right, Area.bottom);
+    for (TPaintBoxWidget* Box : Boxes)
+        Box->Present(Context, DpiValue);
+    ReleaseDC(WindowHandle, Context);
+}
+
+void TFormWindow::Update()
+{
+    if (!WindowHandle)
+        return;
+    ShowOwnChanges();
+    // What the window system asked for (the window uncovered, say) is painted as ever.
+    if (GetUpdateRect(WindowHandle, nullptr, FALSE))
+        UpdateWindow(WindowHandle);
+    // Wine puts what a window's DC drew on the X screen when the thread looks at its input
+    // and finds no X event waiting: the first look takes in any that came (a key released,
+    // say), the second then finds none. Neither takes a message.
+    GetInputState();
+    GetInputState();
 }
 
 void TFormWindow::Show()
@@ -350,7 +403,14 @@ LRESULT CALLBACK TFormWindow::Procedure(HWND Window, UINT Message, WPARAM WParam
         Self->WindowHandle = nullptr;
         return DefWindowProcA(Window, Message, WParam, LParam);
     }
-    return Self->Respond(Message, WParam, LParam);
+    ++Self->Responding;
+    const LRESULT Result = Self->Respond(Message, WParam, LParam);
+    // Handling the message may have destroyed the window, and with the form Self too.
+    if (reinterpret_cast<TFormWindow*>(GetWindowLongPtrA(Window, GWLP_USERDATA)) == Self) {
+        --Self->Responding;
+        Self->ShowOwnChanges();
+    }
+    return Result;
 }
 
 LRESULT TFormWindow::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
@@ -365,14 +425,16 @@ LRESULT TFormWindow::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
         if (!ClosedOnce) {
             KeyDown(WParam);
             // What the key changed is shown now, before the key's release is read.
-            if (WindowHandle)
-                UpdateWindow(WindowHandle);
+            Update();
         }
         return 0;
     case WM_SYSKEYDOWN:
-        // Alt and F10 still open the menu, Alt with a letter its item, Alt+F4 closes.
-        if (!ClosedOnce)
+        // Alt and F10 still open the menu, Alt with a letter its item, Alt+F4 closes; what
+        // the key drew is shown before the menu takes the keys.
+        if (!ClosedOnce) {
             KeyDown(WParam);
+            ShowOwnChanges();
+        }
         return DefWindowProcA(WindowHandle, Message, WParam, LParam);
     case WM_COMMAND:
         if (HIWORD(WParam) == 0 && LParam == 0 && !ClosedOnce)

@@ -65,9 +65,17 @@ public:
 
     void AddBox(TPaintBoxWidget* Box);
     void RemoveBox(TPaintBoxWidget* Box);
-    // A part of the client area, in logical pixels, that our own drawing changed: it is
-    // repainted from what the paint boxes hold, without asking them to paint.
+    // A part of the client area, in logical pixels, that our own doing invalidated (a box
+    // moved away): it is repainted from what the paint boxes hold, without asking them to
+    // paint.
     void InvalidateOwn(const RECT& Logical);
+    // A part of the client area, in logical pixels, that the boxes' canvases changed. While
+    // the window handles a message it is copied to the window when the message is handled,
+    // or sooner by Update; at any other time it waits, invalidated, for the next paint.
+    void OwnChanged(const RECT& Logical);
+    // The form's Update: what the canvases changed is copied to the window now, and
+    // whatever else of it is waiting is painted.
+    void Update();
 
     // Shows the window where it can be seen, and activates it.
     void Show();
@@ -76,6 +84,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
     LRESULT Respond(UINT Message, WPARAM WParam, LPARAM LParam);
     void Paint();
+    void ShowOwnChanges();
+    RECT RealRect(const RECT& Logical) const;
     void KeyDown(WPARAM Key);
     void FitFrame();
     // A taller frame when the menu bar wrapped in one of Size.
@@ -103,6 +113,9 @@ private:
     HBRUSH Background = nullptr;
     // The bounds of what our own drawing invalidated since the last paint, in client pixels.
     RECT OwnInvalid{};
+    // The bounds of what the canvases changed and is not yet copied, in client pixels.
+    RECT OwnPending{};
+    int Responding = 0; // messages being handled, nested
     bool Painting = false;
     bool Destroying = false;
     bool ClosedOnce = false;

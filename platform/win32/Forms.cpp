@@ -39,9 +39,8 @@ void TForm::SetColor(TColor Value)
 
 void TForm::Update()
 {
-    // What the canvas changed reaches the screen now, through the retained pixels.
-    if (Window->Handle())
-        UpdateWindow(Window->Handle());
+    // What the canvas changed reaches the screen now, from the retained pixels.
+    Window->Update();
     GdiFlush();
 }
 

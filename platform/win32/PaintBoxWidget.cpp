@@ -1,5 +1,5 @@
-// The paint box's retained pixels: drawing on the canvas marks what changed for the
-// window's next paint, which copies the pixels to the screen in one BitBlt.
+// The paint box's retained pixels: drawing on the canvas tells the window what changed,
+// which copies the pixels to the screen in one BitBlt.
 #include "PaintBoxWidget.h"
 
 #include <algorithm>
@@ -64,7 +64,13 @@ void TPaintBoxWidget::CanvasChanged(const RECT& Area)
                  std::min<LONG>(Area.bottom, Height)};
     if (Clipped.right <= Clipped.left || Clipped.bottom <= Clipped.top)
         return;
-    Window->InvalidateOwn(RECT{Clipped.left + Left, Clipped.top + Top, Clipped.right + Left, Clipped.bottom + Top});
+    Window->OwnChanged(RECT{Clipped.left + Left, Clipped.top + Top, Clipped.right + Left, Clipped.bottom + Top});
+}
+
+bool TPaintBoxWidget::ShowsAsPainted(unsigned Dpi) const
+{
+    return !NeedsPaint && Screen.Pixels() && Screen.Dpi() == Dpi && Screen.Width() == Width
+           && Screen.Height() == Height;
 }
 
 void TPaintBoxWidget::Prepare(unsigned Dpi, bool SystemAsked)

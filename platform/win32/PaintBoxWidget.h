@@ -39,6 +39,8 @@ public:
     // when they are new or the window system asked.
     void Prepare(unsigned Dpi, bool SystemAsked);
     void Present(HDC Target, unsigned Dpi);
+    // Its pixels are what a paint at Dpi would copy, with no paint of its own waiting.
+    bool ShowsAsPainted(unsigned Dpi) const;
 
 private:
     void CanvasChanged(const RECT& Area);

@@ -1,6 +1,7 @@
 // The form's repaints on a real window under Wine: what the game's own drawing changed is
-// copied to the screen from the pixels it drew, however scattered the changes, and only a
-// repaint the window system asks for has the paint box painted anew.
+// copied to the screen from the pixels it drew, however scattered the changes and whether
+// drawn in a key handler or not, and only a repaint the window system asks for has the
+// paint box painted anew.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -104,6 +105,54 @@ INSTANTIATE_TEST_SUITE_P(Changes, OwnDrawing,
                                          TChanges{"two_far_apart", {{2, 2, 8, 8}, {148, 147, 154, 153}}},
                                          TChanges{"three_in_a_row", {{2, 70, 8, 76}, {70, 70, 76, 76}, {148, 70, 154, 76}}}),
                          [](const testing::TestParamInfo<TChanges>& Info) { return Info.param.Name; });
+
+// The game draws inside its key handler, a cascade's passes each followed by Update and its
+// last drawing not: each is on the window as Update returns, the last as the key is handled,
+// and none has the box painted anew or leaves a part of the window waiting for a paint.
+struct TKeyDrawing {
+    std::string Name;
+    bool Updates;
+};
+
+void PrintTo(const TKeyDrawing& Drawing, std::ostream* Out)
+{
+    *Out << Drawing.Name;
+}
+
+class DrawingInAKeyHandler : public testing::TestWithParam<TKeyDrawing> {};
+
+TEST_P(DrawingInAKeyHandler, is_on_the_window_without_a_paint)
+{
+    TRepaintForm Form;
+    COLORREF ShownAfterUpdate = CLR_INVALID;
+    Form.OnKeyDown = [&](TObject*, WORD&, TShiftState) {
+        Form.Box->Canvas->Brush->Color = clRed;
+        Form.Box->Canvas->FillRect(TRect{10, 10, 20, 20});
+        if (GetParam().Updates) {
+            Form.Update();
+            ShownAfterUpdate = Shown(Form, 15, 15);
+        }
+    };
+    Form.Show();
+    Settle();
+    ASSERT_NE(WindowOf(Form), nullptr);
+    const int Before = Form.Paints;
+
+    SendMessageA(WindowOf(Form), WM_KEYDOWN, 'A', 0);
+
+    if (GetParam().Updates) {
+        EXPECT_EQ(ShownAfterUpdate, clRed) << "not on the window as Update returned";
+    }
+    EXPECT_EQ(Shown(Form, 15, 15), clRed) << "not on the window once the key was handled";
+    EXPECT_EQ(Shown(Form, BoxWidth / 2, 1), clWhite) << "what did not change";
+    EXPECT_EQ(Form.Paints, Before) << "the box was painted anew for the game's own drawing";
+    EXPECT_FALSE(GetUpdateRect(WindowOf(Form), nullptr, FALSE)) << "a part of the window waits for a paint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DrawingInAKeyHandler,
+                         testing::Values(TKeyDrawing{"a_pass_then_update", true},
+                                         TKeyDrawing{"the_last_drawing", false}),
+                         [](const testing::TestParamInfo<TKeyDrawing>& Info) { return Info.param.Name; });
 
 TEST(WindowSystemRepaint, paints_the_box_anew)
 {
