@@ -250,7 +250,11 @@ RECT TFormWindow::RealRect(const RECT& Logical) const
 
 void TFormWindow::InvalidateOwn(const RECT& Logical)
 {
-    const RECT Real = RealRect(Logical);
+    InvalidateOwnPixels(RealRect(Logical));
+}
+
+void TFormWindow::InvalidateOwnPixels(const RECT& Real)
+{
     if (!WindowHandle || IsRectEmpty(&Real))
         return;
     UnionRect(&OwnInvalid, &OwnInvalid, &Real);
@@ -282,8 +286,7 @@ void TFormWindow::ShowOwnChanges()
     const HDC Context = Current ? GetDC(WindowHandle) : nullptr;
     if (!Context) {
         // Pixels not yet made at this DPI: the paint makes them.
-        UnionRect(&OwnInvalid, &OwnInvalid, &Area);
-        InvalidateRect(WindowHandle, &Area, FALSE);
+        InvalidateOwnPixels(Area);
         return;
     }
     IntersectClipRect(Context, Area.left, Area.top, Area.right, Area.bottom);

@@ -86,6 +86,8 @@ private:
     void Paint();
     void ShowOwnChanges();
     RECT RealRect(const RECT& Logical) const;
+    // InvalidateOwn in client pixels.
+    void InvalidateOwnPixels(const RECT& Real);
     void KeyDown(WPARAM Key);
     void FitFrame();
     // A taller frame when the menu bar wrapped in one of Size.
