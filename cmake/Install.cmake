@@ -59,6 +59,8 @@ endforeach()
 
 configure_file(${GLINTORB_DATA_SOURCE}/glintorb.6.in ${GLINTORB_DATA_BUILD}/glintorb.6 @ONLY)
 add_custom_target(glintorb_data ALL DEPENDS ${GLINTORB_DATA_OUTPUTS})
+# Built with the game, so that a build of the game alone (scripts/play) can be installed.
+add_dependencies(glintorb glintorb_data)
 
 if(GLINTORB_SCREENSHOT_URL)
   set(GLINTORB_METAINFO_SCREENSHOTS "
