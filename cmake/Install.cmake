@@ -93,10 +93,47 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Glintorb developers")
 # Debian wants a maintainer with a mail address. The game has no public one, so unless the
 # packager names themselves, the package names one on the machine that made it, as its
-# changelog does; data/lintian-overrides tells lintian so.
-set(GLINTORB_PACKAGE_MAINTAINER "Glintorb developers <glintorb@localhost>" CACHE STRING
+# changelog does.
+set(GLINTORB_LOCAL_MAINTAINER "Glintorb developers <glintorb@localhost>")
+set(GLINTORB_PACKAGE_MAINTAINER "${GLINTORB_LOCAL_MAINTAINER}" CACHE STRING
     "The Debian package's maintainer, as \"Name <address>\"")
 set(CPACK_PACKAGE_CONTACT "${GLINTORB_PACKAGE_MAINTAINER}")
+
+# Writes Content to Path unless it holds that already, so that what depends on it is not
+# made again at each configuration.
+function(glintorb_write_changed Path Content)
+  if(EXISTS "${Path}")
+    file(READ "${Path}" Old)
+    if(Old STREQUAL Content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${Path}" "${Content}")
+endfunction()
+
+# The changelog's entries are signed by whoever packages the game: the maintainer given.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLINTORB_DATA_SOURCE}/changelog)
+file(READ ${GLINTORB_DATA_SOURCE}/changelog GLINTORB_CHANGELOG)
+string(REPLACE " -- ${GLINTORB_LOCAL_MAINTAINER}  " " -- ${GLINTORB_PACKAGE_MAINTAINER}  " GLINTORB_CHANGELOG
+       "${GLINTORB_CHANGELOG}")
+glintorb_write_changed(${GLINTORB_DATA_BUILD}/changelog "${GLINTORB_CHANGELOG}")
+# lintian is told of each address on the packaging machine that the package still names,
+# and of no other: an override it has no use for is a remark of its own.
+set(GLINTORB_LINTIAN_OVERRIDES "")
+if(GLINTORB_PACKAGE_MAINTAINER MATCHES "<([^>]*@localhost)>")
+  string(APPEND GLINTORB_LINTIAN_OVERRIDES "bogus-mail-host Maintainer ${CMAKE_MATCH_1}\n")
+endif()
+if(GLINTORB_CHANGELOG MATCHES "\n -- [^\n]*<([^>\n]*@localhost)>")
+  string(APPEND GLINTORB_LINTIAN_OVERRIDES "bogus-mail-host-in-debian-changelog ${CMAKE_MATCH_1} *\n")
+endif()
+if(GLINTORB_LINTIAN_OVERRIDES)
+  set(GLINTORB_LINTIAN_OVERRIDES_FILE ${GLINTORB_DATA_BUILD}/lintian-overrides)
+  string(PREPEND GLINTORB_LINTIAN_OVERRIDES "# What lintian is told about the Debian package: the addresses it "
+         "names on the machine that made it,\n# the game having no public one.\n")
+  glintorb_write_changed(${GLINTORB_LINTIAN_OVERRIDES_FILE} "${GLINTORB_LINTIAN_OVERRIDES}")
+else()
+  set(GLINTORB_LINTIAN_OVERRIDES_FILE "")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Sixty-three coloured bubbles sit in a board of nine rows of seven, packed

@@ -83,4 +83,6 @@ lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$o
   || status=$?
 grep -v 'running with root privileges is not recommended' "$out/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings (status $status)"
-echo "lintian: no error, no warning"
+! grep -E 'unused-override|mismatched-override' "$out/lintian.log" >/dev/null \
+  || fail "lintian is told of overrides it has no use for"
+echo "lintian: no error, no warning, no unused override"
