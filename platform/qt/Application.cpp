@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "DescriptorLimit.h"
@@ -20,6 +21,7 @@
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
 #include "PlatformAccess.h"
+#include "PlatformChoice.h"
 #include "Resources.h"
 #include "ScaleFactor.h"
 #include "SessionBus.h"
@@ -73,7 +75,7 @@ struct TApplication::TDisplay {
     int ArgumentCount = 1;
     char ProgramName[9] = "glintorb";
     char PlatformOption[10] = "-platform";
-    char NativeWayland[12] = "wayland;xcb";
+    std::string Platform;
     char* Arguments[4] = {ProgramName, nullptr, nullptr, nullptr};
     std::unique_ptr<QApplication> App;
     // Taken down before App, while the application it is installed in still exists.
@@ -104,20 +106,27 @@ void TApplication::Initialize()
         ExitStatus = 1;
         return;
     }
-    // On a Wayland desktop the game is a native Wayland client, falling back to X11 (as
-    // XWayland) when the Wayland platform is not installed.
-    const char* Platform = std::getenv("QT_QPA_PLATFORM");
-    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!(Platform && *Platform) && Wayland && *Wayland) {
-        Display->Arguments[1] = Display->PlatformOption;
-        Display->Arguments[2] = Display->NativeWayland;
-        Display->ArgumentCount = 3;
-    }
     if (const auto Problem = ScaleFactorValueProblem()) {
         ReportLine(*Problem);
         Terminated = true;
         ExitStatus = 1;
         return;
+    }
+    // On a Wayland desktop the game is a native Wayland client, falling back to X11 (as
+    // XWayland) when the Wayland platform is not installed, or the compositor does not answer.
+    const TPlatformChoice Choice = ChoosePlatform();
+    if (Choice.Line)
+        ReportLine(*Choice.Line);
+    if (Choice.Fails) {
+        Terminated = true;
+        ExitStatus = 1;
+        return;
+    }
+    if (!Choice.Platform.empty()) {
+        Display->Platform = Choice.Platform;
+        Display->Arguments[1] = Display->PlatformOption;
+        Display->Arguments[2] = Display->Platform.data();
+        Display->ArgumentCount = 3;
     }
     // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -128,8 +137,8 @@ void TApplication::Initialize()
     Display->App = std::make_unique<QApplication>(Display->ArgumentCount, Display->Arguments);
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (!Screen || Screen->geometry().isEmpty()) {
-        // A huge scale shrinks the screen, in Qt's scaled pixels, to nothing.
-        const auto ScaleProblem = ScaleFactorSizeProblem(Screen, QSize(1, 1));
+        // A scale far from 1 leaves the screen, in Qt's scaled pixels, no size at all.
+        const auto ScaleProblem = ScaleFactorEmptyScreenProblem(Screen);
         EndStartupMessagesWithFailure(ScaleProblem ? *ScaleProblem
                                                    : "cannot open the display: the display platform '"
                                                          + QGuiApplication::platformName().toStdString()
@@ -165,7 +174,8 @@ void TApplication::Run()
         return;
     }
     const TFormWindow& Window = TPlatformAccess::Window(*MainFormObject);
-    if (const auto Problem = ScaleFactorSizeProblem(Window.screen(), Window.sizeHint())) {
+    if (const auto Problem
+        = ScaleFactorSizeProblem(Window.screen(), Window.sizeHint(), Window.ClientArea()->minimumWidth())) {
         ReportLine(*Problem);
         ExitStatus = 1;
     } else {

@@ -56,10 +56,19 @@ QString StartupFailure(const QString& Fatal)
     return QStringLiteral("cannot open the display: ") + Reasons.join(QLatin1String("; "));
 }
 
+// Qt's notes at start-up that leave the player nothing to do: with no runtime directory Qt
+// makes one of its own, and the game needs none.
+bool IsIdleNote(const QString& Text)
+{
+    return Text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
 void KeepStartupMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     if (Type == QtFatalMsg)
         EndWithLine(StartupFailure(Text).toStdString());
+    if (IsIdleNote(Text))
+        return;
     Kept.push_back({Type, QString::fromLatin1(Context.category ? Context.category : ""), Text});
 }
 

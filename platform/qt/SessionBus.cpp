@@ -2,17 +2,12 @@
 // bus answers at once with the mechanisms it takes) and hangs up.
 #include "SessionBus.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "UnixSocketProbe.h"
 
 namespace {
 
@@ -25,8 +20,6 @@ struct TBusSocket {
     std::string Name;
     bool Abstract = false;
 };
-
-enum class TProbe { Answers, Silent, Unreachable };
 
 // Undoes the address format's %XX escapes.
 std::string Unescaped(const std::string& Text)
@@ -86,54 +79,6 @@ std::vector<TBusSocket> UnixSockets(const std::string& Address)
     return Sockets;
 }
 
-bool WaitFor(int Descriptor, short Events, TClock::time_point Deadline)
-{
-    for (;;) {
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now());
-        if (Left.count() <= 0)
-            return false;
-        pollfd Wanted{Descriptor, Events, 0};
-        const int Ready = poll(&Wanted, 1, static_cast<int>(Left.count()));
-        if (Ready > 0)
-            return true;
-        if (Ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
-TProbe Probe(const TBusSocket& Bus, TClock::time_point Deadline)
-{
-    sockaddr_un Place{};
-    Place.sun_family = AF_UNIX;
-    const std::size_t Offset = Bus.Abstract ? 1 : 0;
-    if (Bus.Name.size() + Offset >= sizeof Place.sun_path)
-        return TProbe::Unreachable;
-    std::memcpy(Place.sun_path + Offset, Bus.Name.data(), Bus.Name.size());
-    const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Offset + Bus.Name.size()
-                                               + (Bus.Abstract ? 0 : 1));
-    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (Socket < 0)
-        return TProbe::Unreachable;
-    TProbe Result = TProbe::Silent;
-    if (connect(Socket, reinterpret_cast<const sockaddr*>(&Place), Length) != 0) {
-        // A full queue of connections not taken (EAGAIN) would hold libdbus as well; refused
-        // or not there, it gives up at once.
-        if (errno != EAGAIN)
-            Result = TProbe::Unreachable;
-    } else {
-        static const char Greeting[] = "\0AUTH\r\n";
-        if (send(Socket, Greeting, sizeof Greeting - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof Greeting - 1))
-            Result = TProbe::Unreachable;
-        else if (WaitFor(Socket, POLLIN, Deadline)) {
-            char Answer[64];
-            // Closed at once is no hang either: libdbus fails as quickly.
-            Result = recv(Socket, Answer, sizeof Answer, 0) > 0 ? TProbe::Answers : TProbe::Unreachable;
-        }
-    }
-    close(Socket);
-    return Result;
-}
-
 } // namespace
 
 std::optional<std::string> BypassSilentSessionBus()
@@ -145,12 +90,13 @@ std::optional<std::string> BypassSilentSessionBus()
         Address = "unix:path=" + std::string(Runtime) + "/bus";
     const auto Deadline = TClock::now() + AnswerTime;
     for (const TBusSocket& Bus : UnixSockets(Address)) {
-        switch (Probe(Bus, Deadline)) {
-        case TProbe::Answers:
+        static constexpr char Greeting[] = "\0AUTH\r\n";
+        switch (AskUnixSocket(Bus.Name, Bus.Abstract, std::string_view(Greeting, sizeof Greeting - 1), Deadline)) {
+        case TSocketAnswer::Answers:
             return std::nullopt;
-        case TProbe::Unreachable:
+        case TSocketAnswer::Unreachable:
             continue; // libdbus goes on to the next one
-        case TProbe::Silent:
+        case TSocketAnswer::Silent:
             setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
             return "the session bus (" + Address + ") takes connections but does not answer: the game runs "
                    "without it, and so without accessibility";

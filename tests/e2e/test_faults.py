@@ -6,15 +6,14 @@ import os
 import re
 import shlex
 import shutil
-import socket
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 
 import harness
 from e2e_case import GameTestCase
+from silent_socket import SilentSocket
 
 # Each queued turn key costs the game at least one 100 ms pass.
 QUEUED_TURNS = 300
@@ -156,35 +155,6 @@ class LostDisplayTests(FaultCase):
                 self.assertEqual(outcomes, [], f"losses that did not end in status 1 and one line")
 
 
-class SilentBus:
-    """A Unix socket that takes every connection and never says a word, as a hung bus does."""
-
-    def __init__(self, address):
-        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.listener.bind(address)
-        self.listener.listen(16)
-        self.held = []
-        self.thread = threading.Thread(target=self._accept, daemon=True)
-        self.thread.start()
-
-    def _accept(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return  # closed
-            self.held.append(connection)
-
-    def close(self):
-        if self.listener.fileno() < 0:
-            return  # closed already
-        self.listener.shutdown(socket.SHUT_RDWR)
-        self.listener.close()
-        self.thread.join(5)
-        for connection in self.held:
-            connection.close()
-
-
 class StartupEnvironmentTests(FaultCase):
     def test_closed_standard_descriptors_neither_hang_nor_break_the_game(self):
         cases = [
@@ -213,7 +183,7 @@ class StartupEnvironmentTests(FaultCase):
         ]
         for what, address, changes in cases:
             with self.subTest(what):
-                bus = SilentBus(address)
+                bus = SilentSocket(address)
                 self.addCleanup(bus.close)
                 started = time.monotonic()
                 with self.fresh_session(environment=changes) as game:
@@ -225,6 +195,37 @@ class StartupEnvironmentTests(FaultCase):
                     self.assertTrue(lines[0].startswith("glintorb: "), f"the line lacks the game's name: {lines}")
                     self.assertIn("accessibility", lines[0], "the line should say what the game does without")
                 bus.close()
+
+    def test_a_wayland_compositor_that_is_silent_or_gone_leaves_the_game_to_x11_with_one_line(self):
+        runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        silent = os.path.join(self.workdir, "wayland-silent")
+        compositor = SilentSocket(silent)
+        self.addCleanup(compositor.close)
+        cases = [
+            # what, WAYLAND_DISPLAY, the socket as the line names it
+            ("a socket that takes the connection and never answers", silent, silent),
+            ("a socket that is not there", "wayland-gone", os.path.join(runtime, "wayland-gone")),
+        ]
+        for what, name, socket_path in cases:
+            with self.subTest(what):
+                changes = {"WAYLAND_DISPLAY": name, "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": None}
+                with self.fresh_session(environment=changes) as game:
+                    self.plays_and_exits(game)
+                    lines = game.printed_lines()
+                    self.assertEqual(len(lines), 1, f"expected one line on standard error, got {lines}")
+                    self.assertTrue(lines[0].startswith("glintorb: "), f"the line lacks the game's name: {lines}")
+                    for named in (socket_path, "X11"):
+                        self.assertIn(named, lines[0], "the line should name the socket and what the game does")
+
+    def test_without_a_runtime_directory_the_game_prints_nothing(self):
+        game = self.session(environment={"XDG_RUNTIME_DIR": None})
+        game.new_game()
+        box = game.open_help(1)
+        game.dismiss(box)
+        game.focus()
+        game.keys("ctrl+x")
+        self.assertEndsCleanly(game)
 
     def test_a_session_bus_that_answers_is_used_without_a_word(self):
         daemon = shutil.which("dbus-daemon")
@@ -262,12 +263,28 @@ class StartupEnvironmentTests(FaultCase):
         game.keys("ctrl+x")
         self.assertEndsCleanly(game)
 
-    def test_a_scale_that_is_no_scale_or_outgrows_the_screen_ends_with_a_line_naming_it(self):
-        # 5 on a 1024 x 768 screen: the window, 156 x 180 or so, would be taller than the screen.
-        for value in ("0", "nan", "-1", "inf", "abc", "1e308", "1000", "5"):
-            with self.subTest(f"QT_SCALE_FACTOR={value}"):
-                status, lines = self.failed_start(environment={"QT_SCALE_FACTOR": value})
-                self.assertOneLineAndStatus1(status, lines, named=(f"QT_SCALE_FACTOR={value}",))
+    def test_a_scale_that_is_no_scale_or_hides_the_game_ends_with_a_line_naming_it(self):
+        # On a 1024 x 768 screen the window, 156 x 180 or so, is taller than the screen at 5;
+        # the board, 156 across, is less than 50 pixels across below 0.32.
+        scale = "QT_SCALE_FACTOR"
+        screens = "QT_SCREEN_SCALE_FACTORS"
+        cases = [({scale: value}, (scale,)) for value in ("0", "nan", "-1", "inf", "abc", "1e308", "1000", "5",
+                                                          "1e-10", "0.01", "0.3")]
+        cases += [
+            # the variables, those the line must name
+            ({screens: "9"}, (screens,)),
+            ({screens: "0.01"}, (screens,)),
+            ({scale: "2", screens: "9"}, (screens,)),
+            ({scale: "0.01", screens: "2"}, (scale,)),
+            ({scale: "2", screens: "3"}, (scale, screens)),
+        ]
+        for variables, blamed in cases:
+            setting = " ".join(f"{name}={value}" for name, value in variables.items())
+            with self.subTest(setting):
+                status, lines = self.failed_start(environment=variables)
+                self.assertOneLineAndStatus1(status, lines, named=[f"{name}={variables[name]}" for name in blamed])
+                for name in set(variables) - set(blamed):
+                    self.assertNotIn(name, lines[0], "the line blames a variable that alone would do no harm")
 
     def test_the_largest_whole_scale_that_fits_the_screen_still_plays(self):
         game = self.session(scale=4)

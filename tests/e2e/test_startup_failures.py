@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 from e2e_case import GameTestCase
+from silent_socket import SilentSocket
 
 # Nothing should take long here; a hang is a failure of its own.
 RUN_TIMEOUT = 60
@@ -52,6 +53,9 @@ class StartupFailureTests(GameTestCase):
     def test_each_start_up_failure_prints_one_line_that_says_what_is_wrong(self):
         dead = unused_display()
         no_framebuffer = os.path.join(self.workdir, "no-framebuffer")
+        silent_compositor = os.path.join(self.workdir, "wayland-silent")
+        compositor = SilentSocket(silent_compositor)
+        self.addCleanup(compositor.close)
         cases = [
             # what, environment changes, text the line must contain
             ("no display at all", {}, None),
@@ -60,6 +64,10 @@ class StartupFailureTests(GameTestCase):
             ("an unknown platform", {"QT_QPA_PLATFORM": "nonesuch"}, "nonesuch"),
             ("the framebuffer platform with no framebuffer", {"QT_QPA_PLATFORM": f"linuxfb:fb={no_framebuffer}"},
              None),
+            ("a Wayland compositor that never answers, and no X server",
+             {"WAYLAND_DISPLAY": silent_compositor}, silent_compositor),
+            ("a Wayland compositor that never answers, asked for by name",
+             {"WAYLAND_DISPLAY": silent_compositor, "QT_QPA_PLATFORM": "wayland"}, silent_compositor),
         ]
         for what, changes, named in cases:
             with self.subTest(what):
