@@ -150,10 +150,18 @@ void TApplication::Initialize()
     RememberDisplayConnection();
     EndStartupMessages();
     std::atexit(LeaveAtOnceIfExitedWhileRunning);
-    // A main window destroyed by another client ends the game as closing it does.
+    // A main window destroyed by another client ends the game as closing it does; in the
+    // middle of a cascade, at once, with nothing left to show it on: the forms are told they
+    // go, as on Wayland (Run), and the process ends.
     Display->DestroyedWindowWatch = WatchForDestroyedWindow(
         [this] { return MainFormObject ? TPlatformAccess::Window(*MainFormObject).internalWinId() : 0; },
-        [this] { Terminate(); });
+        [this] { Terminate(); },
+        [this] {
+            for (auto Owned = Forms.rbegin(); Owned != Forms.rend(); ++Owned)
+                Owned->Form->Destroying();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
     QCoreApplication::setApplicationName("glintorb");
     QGuiApplication::setApplicationDisplayName("Glintorb");
     QGuiApplication::setDesktopFileName("io.github.glintorb.glintorb");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
 #include "FormWindow.h"
@@ -83,6 +84,7 @@ void TForm::Update()
     // would each play out their cascades unseen before Qt said so.
     if (DisplayConnectionBroken())
         EndWithLostConnection();
+    CheckWindowStillThere();
     Window->BeginPainting();
     for (TPaintBox* Control : Controls())
         TPlatformAccess::Widget(*Control).RepaintPending();

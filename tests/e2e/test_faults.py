@@ -97,7 +97,10 @@ class PassTrace:
 
 
 class LostDisplayTests(FaultCase):
-    def test_the_game_ends_within_a_pass_of_losing_the_x_server_however_many_keys_are_queued(self):
+    def cut_with_turns_queued(self, cut):
+        """Queues QUEUED_TURNS turn keys behind a new game's cascade, calls `cut` once passes are
+        under way, and waits for the game to end. Returns its status, its lines, and how many
+        passes it began before and after the cut."""
         if shutil.which("strace") is None:
             self.skipTest("strace not found: install the Debian package strace")
         game = self.session()
@@ -111,19 +114,31 @@ class LostDisplayTests(FaultCase):
         while len(trace.starts()) < 3:
             self.assertLess(time.monotonic(), deadline, "the queued keys made no passes")
             time.sleep(0.02)
-        killed_at = time.time()
-        game.kill_x_server()
+        cut_at = time.time()
+        cut(game)
         status = game.wait_exit(harness.IDLE_TIMEOUT)
         lines = game.printed_lines()
         trace.close()
         starts = trace.starts()
-        after = [start for start in starts if start > killed_at]
-        print(f"\n{len(starts) - len(after)} passes before the X server was killed, {len(after)} after it, "
-              f"for {QUEUED_TURNS} queued turns")
+        after = [start for start in starts if start > cut_at]
+        print(f"\n{len(starts) - len(after)} passes before the cut, {len(after)} after it, for {QUEUED_TURNS} queued turns")
+        return status, lines, len(starts) - len(after), len(after)
+
+    def test_the_game_ends_within_a_pass_of_losing_the_x_server_however_many_keys_are_queued(self):
+        status, lines, before, after = self.cut_with_turns_queued(lambda game: game.kill_x_server())
         self.assertOneLineAndStatus1(status, lines)
-        self.assertLess(len(starts), QUEUED_TURNS, "the game handled every queued key before it ended")
+        self.assertLess(before + after, QUEUED_TURNS, "the game handled every queued key before it ended")
         # The pass under way when the server went, and at most one more to notice it.
-        self.assertLessEqual(len(after), 2, "passes the game began after its X server was gone")
+        self.assertLessEqual(after, 2, "passes the game began after its X server was gone")
+
+    def test_the_game_ends_within_a_pass_of_its_window_destroyed_however_many_keys_are_queued(self):
+        # XDestroyWindow from another client, as `xdotool windowclose` does: the game ends as
+        # closing it does.
+        status, lines, before, after = self.cut_with_turns_queued(
+            lambda game: game.xdotool("windowclose", str(game.window_id)))
+        self.assertEqual(status, 0, f"exit status; the game said {lines}")
+        self.assertEqual(lines, [], "the game printed something on its standard error")
+        self.assertLessEqual(after, 2, "passes the game began after its window was destroyed")
 
     def test_nothing_but_the_games_line_is_printed_when_windows_are_made_after_the_break(self):
         def menu(game):
