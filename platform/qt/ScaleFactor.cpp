@@ -62,6 +62,8 @@ std::string Blamed(const std::vector<TScaleSetting>& Set, const std::function<bo
             Alone.push_back(&Setting);
     if (Alone.size() == 1)
         return Setting(Alone.front()->Variable) + " makes";
+    if (Set.size() == 1)
+        return Setting(Set.front().Variable) + " makes"; // with the display's own scale
     return Setting(Set[0].Variable) + " and " + Setting(Set[1].Variable) + (Alone.empty() ? " together" : "")
            + " make";
 }
