@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QSizeF>
 #include <QtGlobal>
 #include <qpa/qplatformscreen.h>
 
@@ -96,13 +97,15 @@ std::optional<std::string> ScaleFactorSizeProblem(const QScreen* Screen, const Q
         return Blamed(Set, TooSmall) + " the board " + std::to_string(Across)
                + " pixels across, too small to see: give a larger scale";
     }
-    // In the screen's own pixels, which no scale changes.
-    const QSize Room = Screen->handle()->geometry().size();
+    // In the screen's own pixels, which no scale changes: the platform's geometry is in those,
+    // or, on Wayland, in the compositor's logical pixels, a ratio of its own apart.
+    const QPlatformScreen* Platform = Screen->handle();
+    const QSizeF Room = QSizeF(Platform->geometry().size()) * Platform->devicePixelRatio();
     const auto TooLarge = [&](double Factor) {
         return WindowSize.width() * Factor > Room.width() || WindowSize.height() * Factor > Room.height();
     };
     if (TooLarge(Screen->devicePixelRatio()))
-        return Blamed(Set, TooLarge) + " the window larger than its " + ScreenSize(Room)
+        return Blamed(Set, TooLarge) + " the window larger than its " + ScreenSize(Room.toSize())
                + " screen: give a smaller scale";
     return std::nullopt;
 }
@@ -117,6 +120,6 @@ std::optional<std::string> ScaleFactorEmptyScreenProblem(const QScreen* Screen)
     // Only a scale far below 1 or far above it leaves the screen no size in Qt's pixels.
     if (Screen->devicePixelRatio() < 1)
         return Blamed(Set, [](double Factor) { return Factor < 1; }) + " the board too small to see: give a larger scale";
-    return Blamed(Set, [](double Factor) { return Factor > 1; }) + " the window larger than its "
-           + ScreenSize(Screen->handle()->geometry().size()) + " screen: give a smaller scale";
+    return Blamed(Set, [](double Factor) { return Factor > 1; })
+           + " the window larger than its screen: give a smaller scale";
 }

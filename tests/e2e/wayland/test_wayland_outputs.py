@@ -1,8 +1,10 @@
 # A desktop of two outputs, one at scale 2 and one at scale 1: the game on the scale-1 output
 # draws its board crisp, pixel for pixel, as on a desktop of that output alone.
+import time
 import unittest
 
 import grid
+import wayland_rig
 from harness import PALETTE, WHITE
 from wayland_case import WaylandTestCase
 
@@ -74,6 +76,32 @@ class OutputTests(WaylandTestCase):
                   if colour in bubbles and pixels != bubbles[colour]]
         self.assertEqual(unlike, [], "these bubbles differ from the same colour's on a desktop of one output")
         self.assertQuiet(game)
+
+
+class ScaleTests(WaylandTestCase):
+    def test_a_scale_is_judged_in_the_outputs_own_pixels(self):
+        # On a 1024 x 768 output at scale 2, QT_SCALE_FACTOR=1.5 makes the window, 156 x 175 or
+        # so, three times as large: it fits. At 2.5 it is five times as large: it does not.
+        desktop = self.desktop(OUTPUTS[:1])
+        fitting = wayland_rig.Game(desktop, self.program, environment={"QT_SCALE_FACTOR": "1.5"})
+        self.addCleanup(fitting.close)
+        fitting.launch()
+        deadline = time.monotonic() + wayland_rig.START_TIMEOUT
+        while not [view for view in desktop.views() if view[2] == "Glintorb"]:
+            fitting.check_running()
+            self.assertLess(time.monotonic(), deadline, "the game's window did not appear")
+            time.sleep(0.05)
+        fitting.check_running()
+        self.assertQuiet(fitting)
+        fitting.close()
+        too_large = wayland_rig.Game(desktop, self.program, environment={"QT_SCALE_FACTOR": "2.5"})
+        self.addCleanup(too_large.close)
+        too_large.launch()
+        self.assertEqual(too_large.wait_exit(wayland_rig.START_TIMEOUT), 1, "exit status")
+        lines = too_large.complaints()
+        self.assertEqual(len(lines), 1, f"expected one line on standard error, got {lines}")
+        self.assertIn("QT_SCALE_FACTOR=2.5", lines[0])
+        self.assertIn("1024 x 768", lines[0], "the line should give the output's size in its own pixels")
 
 
 if __name__ == "__main__":

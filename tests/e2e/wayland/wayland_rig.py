@@ -321,9 +321,10 @@ class Desktop(harness.Started):
 class Game(harness.Started, harness.Watched):
     """The game on a desktop, run under strace, which records its 100 ms sleeps in a file."""
 
-    def __init__(self, desktop, program):
+    def __init__(self, desktop, program, environment=None):
         self.desktop = desktop
         self.program = program
+        self.environment = dict(environment or {})  # added to the game's
         self.process = None  # strace, whose child is the game
         self.passes = None
         self.stderr = b""
@@ -352,7 +353,7 @@ class Game(harness.Started, harness.Watched):
         runtime = os.path.join(workdir, "runtime")
         os.mkdir(runtime, 0o700)
         trace = os.path.join(workdir, "sleeps.strace")
-        env = dict(self.desktop.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime)
+        env = dict(self.desktop.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime, **self.environment)
         self.process = subprocess.Popen(
             ["strace", "-f", "--seccomp-bpf", "-qq", "-ttt", "-e", "trace=clock_nanosleep,nanosleep", "-e",
              "signal=none", "-o", trace, "setpriv", "--pdeathsig=KILL", "--", self.program],
