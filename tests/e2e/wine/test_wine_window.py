@@ -342,6 +342,17 @@ class WineWindowTests(GameTestCase):
                 self.assertFalse(any(overlap(box_frame, game_frame) for box_frame in frames),
                                  f"a box covers the game's window: {frames}")
 
+    def test_the_help_boxes_are_made_by_the_common_controls_of_version_6(self):
+        # Those draw a box's button in the system's visual style; the Windows 95 style is
+        # user32's own. Wine names each library it loads, from where.
+        game = self.session(environment={"WINEDEBUG": "+loaddll"})
+        game.open_help(0)
+        version_6 = re.compile(r"Loaded L\".*\\\\winsxs\\\\[^\"]*common-controls[^\"]*_6\.0\.[^\"]*\\\\comctl32\.dll\"",
+                               re.IGNORECASE)
+        loaded = [line for line in game.said(wait=1).splitlines() if "comctl32" in line.lower()]
+        self.assertTrue(any(version_6.search(line) for line in loaded),
+                        f"no Common Controls 6 loaded with the box open; of comctl32: {loaded}")
+
     def test_space_presses_a_help_boxs_ok_button_and_leaves_the_board_alone(self):
         # As in every Windows message box; the Info box's "Y,X & Cursor" holds an ampersand
         # before a space, which the dialog manager would take for the mnemonic of Space.
