@@ -57,13 +57,49 @@ set(GLINTORB_WINDOWS_NAME glintorb-${PROJECT_VERSION}-windows-x86_64)
 set(GLINTORB_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/${GLINTORB_WINDOWS_NAME}.zip)
 set(GLINTORB_WINDOWS_SETUP ${PROJECT_BINARY_DIR}/${GLINTORB_WINDOWS_NAME}-setup.exe)
 set(GLINTORB_STRIPPED_EXE ${GLINTORB_WINDOWS_STAGE}/glintorb.exe)
+
+# Given a certificate and its private key (PEM files; scripts/package passes the
+# environment's GLINTORB_SIGNING_CERTIFICATE and GLINTORB_SIGNING_KEY), the program is signed
+# before it is packed, and the installer after it is made. Without them nothing is signed.
+set(GLINTORB_SIGNING_CERTIFICATE "" CACHE FILEPATH "PEM certificate to sign the Windows program and installer with")
+set(GLINTORB_SIGNING_KEY "" CACHE FILEPATH "PEM private key of the signing certificate")
+set(GLINTORB_SIGNING OFF)
+if(GLINTORB_SIGNING_CERTIFICATE OR GLINTORB_SIGNING_KEY)
+  if(NOT GLINTORB_SIGNING_CERTIFICATE OR NOT GLINTORB_SIGNING_KEY)
+    message(FATAL_ERROR "signing needs both GLINTORB_SIGNING_CERTIFICATE and GLINTORB_SIGNING_KEY")
+  endif()
+  find_program(GLINTORB_OSSLSIGNCODE osslsigncode)
+  if(NOT GLINTORB_OSSLSIGNCODE)
+    message(FATAL_ERROR "osslsigncode signs the Windows program: install the Debian package osslsigncode")
+  endif()
+  set(GLINTORB_SIGNING ON)
+endif()
+# The commands that sign Unsigned into Signed, for add_custom_command; none without signing.
+function(glintorb_sign_commands Variable Unsigned Signed Description)
+  set(${Variable} "" PARENT_SCOPE)
+  if(GLINTORB_SIGNING)
+    set(${Variable}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${Signed}
+        COMMAND ${GLINTORB_OSSLSIGNCODE} sign -certs ${GLINTORB_SIGNING_CERTIFICATE} -key ${GLINTORB_SIGNING_KEY}
+                -h sha256 -n ${Description} -in ${Unsigned} -out ${Signed}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${Unsigned}
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(Stripped ${GLINTORB_STRIPPED_EXE})
+if(GLINTORB_SIGNING)
+  set(Stripped ${GLINTORB_WINDOWS_STAGE}/glintorb-unsigned.exe)
+endif()
+glintorb_sign_commands(SignProgram ${Stripped} ${GLINTORB_STRIPPED_EXE} Glintorb)
 add_custom_command(
   OUTPUT ${GLINTORB_STRIPPED_EXE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_WINDOWS_STAGE}
   # strip dates its output now, unless told a date: the linker's, none.
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
-          ${CMAKE_STRIP} --strip-all -o ${GLINTORB_STRIPPED_EXE} $<TARGET_FILE:glintorb>
-  DEPENDS glintorb
+          ${CMAKE_STRIP} --strip-all -o ${Stripped} $<TARGET_FILE:glintorb>
+  ${SignProgram}
+  DEPENDS glintorb ${GLINTORB_SIGNING_CERTIFICATE} ${GLINTORB_SIGNING_KEY}
   COMMENT "Stripping glintorb.exe"
   VERBATIM)
 add_custom_command(
@@ -79,11 +115,17 @@ set(GLINTORB_WINDOWS_PACKAGES ${GLINTORB_WINDOWS_ZIP})
 
 find_program(GLINTORB_MAKENSIS makensis)
 if(GLINTORB_MAKENSIS)
+  set(Setup ${GLINTORB_WINDOWS_SETUP})
+  if(GLINTORB_SIGNING)
+    set(Setup ${GLINTORB_WINDOWS_BUILD}/${GLINTORB_WINDOWS_NAME}-setup-unsigned.exe)
+  endif()
+  glintorb_sign_commands(SignSetup ${Setup} ${GLINTORB_WINDOWS_SETUP} "Glintorb installer")
   add_custom_command(
     OUTPUT ${GLINTORB_WINDOWS_SETUP}
     COMMAND ${GLINTORB_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DPROGRAM=${GLINTORB_STRIPPED_EXE}
             -DREADME=${PROJECT_SOURCE_DIR}/README.md -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DICON=${GLINTORB_ICO}
-            -DOUTFILE=${GLINTORB_WINDOWS_SETUP} ${PROJECT_SOURCE_DIR}/data/windows/glintorb.nsi
+            -DOUTFILE=${Setup} ${PROJECT_SOURCE_DIR}/data/windows/glintorb.nsi
+    ${SignSetup}
     DEPENDS ${GLINTORB_STRIPPED_EXE} ${GLINTORB_ICO} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
             ${PROJECT_SOURCE_DIR}/data/windows/glintorb.nsi
     COMMENT "Making ${GLINTORB_WINDOWS_NAME}-setup.exe"

@@ -47,9 +47,10 @@ WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium python3)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # Windows: cross-built with mingw-w64 (posix threads, for GoogleTest from Debian's sources),
-# tested under Wine on Xvfb with openbox, packed as a zip and an NSIS installer.
+# tested under Wine on Xvfb with openbox, packed as a zip and an NSIS installer, signed with
+# osslsigncode when given a certificate (openssl makes the tests' own).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 nsis
-  openbox xvfb xdotool librsvg2-bin python3 util-linux)
+  openbox xvfb xdotool librsvg2-bin python3 util-linux osslsigncode openssl)
 
 # Configures and builds the Windows build directory with the mingw-w64 toolchain; extra
 # arguments go to CMake.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 #include "Application.h"
 #include "BoxPlacement.h"
@@ -71,21 +70,8 @@ private:
     }
 };
 
-// The places beside the game taken by the boxes open now; a new box takes the first free one.
-std::vector<bool> TakenSlots;
-
-int TakeSlot()
-{
-    const auto Free = std::find(TakenSlots.begin(), TakenSlots.end(), false);
-    const auto Slot = static_cast<int>(Free - TakenSlots.begin());
-    if (Free == TakenSlots.end())
-        TakenSlots.push_back(true);
-    else
-        *Free = true;
-    return Slot;
-}
-
-void FreeSlot(int Slot) { TakenSlots[static_cast<std::size_t>(Slot)] = false; }
+// The places beside the game taken by the boxes open now.
+TBoxSlots BoxSlots;
 
 // Beside the game's window, never over it. Where the box does not know its frame yet (X11,
 // before the window manager has framed it), it will get one like the game's, around the
@@ -103,7 +89,12 @@ void MoveBesideGame(QMessageBox& Box, const QWidget& Game, int Slot)
     const QSize BoxFrame = Framed ? Box.frameGeometry().size() : Box.size() + FrameAround;
     // One title bar apart, so that each box of a stack shows its own.
     const int Step = std::max(FrameCorner.y(), 24);
-    const QPoint Corner = PlaceBoxBeside(Frame, BoxFrame, Screen->availableGeometry(), Slot, Step);
+    const QRect Available = Screen->availableGeometry();
+    const TScreenPoint Place = PlaceBoxBeside({Frame.x(), Frame.y(), Frame.width(), Frame.height()}, BoxFrame.width(),
+                                              BoxFrame.height(),
+                                              {Available.x(), Available.y(), Available.width(), Available.height()},
+                                              Slot, Step);
+    const QPoint Corner(Place.X, Place.Y);
     Box.move(Framed ? Corner : Corner + FrameCorner);
 }
 
@@ -138,7 +129,7 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     // Where the program may place its windows, the box opens beside the game's; on Wayland
     // the compositor places it.
     const TForm* Game = Application->MainForm();
-    const int Slot = TakeSlot();
+    const int Slot = BoxSlots.Take();
     if (Game && !OnWayland())
         Box->Sized = [&Box = *Box, &Window = TPlatformAccess::Window(*Game), Slot] {
             MoveBesideGame(Box, Window, Slot);
@@ -148,7 +139,7 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);
     Box->show();
     Loop.exec();
-    FreeSlot(Slot);
+    BoxSlots.Free(Slot);
     // Leaving early (the application is ending) must not leave the box behind; on
     // Wayland the process ends at once with its windows left to the compositor, as
     // destroying one can race Qt's event thread there (Application.cpp).

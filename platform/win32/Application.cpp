@@ -3,10 +3,13 @@
 #include "Application.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "Dpi.h"
 #include "FormWindow.h"
+#include "MessageBoxKeys.h"
+#include "MessageBoxPlacement.h"
 #include "PlatformAccess.h"
 
 #include <mmsystem.h>
@@ -65,8 +68,11 @@ private:
 } // namespace
 
 // Windows needs no connection of the game's own: the message queue comes with the thread.
+// What the thread's message boxes need of the game is hooked on it as it starts.
 struct TApplication::TDisplay {
     bool Initialized = false;
+    std::optional<TMessageBoxKeys> BoxKeys;
+    std::optional<TMessageBoxPlacement> BoxPlacement;
 };
 
 TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
@@ -79,6 +85,8 @@ void TApplication::Initialize()
         return;
     Display->Initialized = true;
     BecomeDpiAware();
+    Display->BoxKeys.emplace();
+    Display->BoxPlacement.emplace();
 }
 
 void TApplication::Run()

@@ -15,8 +15,10 @@ import grid
 import harness
 import wayland_rig
 from e2e_case import GameTestCase
+from managed_session import overlap
 from test_desktop_window import MWM_DECOR_ALL, MWM_DECOR_MAXIMIZE, MWM_FUNC_ALL, MWM_FUNC_MAXIMIZE, \
     MWM_HINTS_DECORATIONS, MWM_HINTS_FUNCTIONS, offers, separator_problems
+from test_help_boxes import PLACES, side_of
 
 BLACK = (0, 0, 0)
 BOARD_COLOURS = set(harness.PALETTE) | {harness.WHITE, BLACK}
@@ -52,6 +54,24 @@ def window_texts(game):
         elif line.startswith("    "):
             controls[-1][1].append(line[4:])
     return windows
+
+
+# As on Linux, with a narrower screen where neither side has room (Windows's boxes at 192 DPI
+# are narrower than twice theirs at 96), and where the game opens on a 1280 x 1024 screen:
+# near the middle, where Windows would put an ownerless box.
+BOX_PLACES = [place for place in PLACES if place[3] != "below"] + [
+    ("on a screen too narrow for either side", (360, 600), (100, 100), "below"),
+    ("where it opens", (1280, 1024), None, "right"),
+]
+
+
+def frame(game, window_id):
+    """(x, y, width, height) of a window with the window manager's frame around it."""
+    window = game.display.create_resource_object("window", window_id)
+    while (parent := window.query_tree().parent).id != game.root.id:
+        window = parent
+    geometry = window.get_geometry()
+    return geometry.x, geometry.y, geometry.width + 2 * geometry.border_width, geometry.height + 2 * geometry.border_width
 
 
 def column_groups(picture, rows, gap):
@@ -293,6 +313,60 @@ class WineWindowTests(GameTestCase):
                 self.assertEqual(game.boxes(), [box], "the box should still be open")
                 game.keys("ctrl+x")
                 self.assertEndsCleanly(game)
+
+    def test_help_boxes_open_beside_the_game_on_the_side_with_room_each_in_a_place_of_its_own(self):
+        scale = harness.Session(self.program).scale
+        for place, (width, height), corner, side in BOX_PLACES:
+            screen = f"{width * scale}x{height * scale}x24"
+            with self.subTest(f"the game {place} on a {screen} screen"), self.fresh_session(screen=screen) as game:
+                if corner is not None:
+                    x, y = corner[0] * scale, corner[1] * scale
+                    game.xdotool("windowmove", str(game.window_id), str(x), str(y))
+                    deadline = time.monotonic() + harness.START_TIMEOUT
+                    while game.geometry()[:2] != (x, y):
+                        self.assertLess(time.monotonic(), deadline, f"the game's window did not move to {x}, {y}")
+                        time.sleep(0.05)
+                game_frame = frame(game, game.window_id)
+                frames = []
+                for item in (0, 1, 0):
+                    box = game.open_help(item, move_away=False)
+                    frames.append(frame(game, box))
+                    self.assertEqual(side_of(frames[-1], game_frame), side,
+                                     f"the box at {frames[-1]}, the game's window at {game_frame}")
+                    bx, by, bwidth, bheight = frames[-1]
+                    self.assertTrue(0 <= bx and bx + bwidth <= width * scale and 0 <= by
+                                    and by + bheight <= height * scale, f"the box at {frames[-1]} leaves the screen")
+                    game.focus()
+                self.assertEqual(len({box_frame[:2] for box_frame in frames}), len(frames),
+                                 f"boxes hide each other exactly: {frames}")
+                self.assertFalse(any(overlap(box_frame, game_frame) for box_frame in frames),
+                                 f"a box covers the game's window: {frames}")
+
+    def test_the_help_boxes_are_made_by_the_common_controls_of_version_6(self):
+        # Those draw a box's button in the system's visual style; the Windows 95 style is
+        # user32's own. Wine names each library it loads, from where.
+        game = self.session(environment={"WINEDEBUG": "+loaddll"})
+        game.open_help(0)
+        version_6 = re.compile(r"Loaded L\".*\\\\winsxs\\\\[^\"]*common-controls[^\"]*_6\.0\.[^\"]*\\\\comctl32\.dll\"",
+                               re.IGNORECASE)
+        loaded = [line for line in game.said(wait=1).splitlines() if "comctl32" in line.lower()]
+        self.assertTrue(any(version_6.search(line) for line in loaded),
+                        f"no Common Controls 6 loaded with the box open; of comctl32: {loaded}")
+
+    def test_space_presses_a_help_boxs_ok_button_and_leaves_the_board_alone(self):
+        # As in every Windows message box; the Info box's "Y,X & Cursor" holds an ampersand
+        # before a space, which the dialog manager would take for the mnemonic of Space.
+        for item, lines in BOXES:
+            with self.subTest(lines[0]), self.fresh_session() as game:
+                board = game.new_game()
+                box = game.open_help(item)
+                game.focus(box)
+                game.keys("space")
+                deadline = time.monotonic() + harness.START_TIMEOUT
+                while box in game.boxes():
+                    self.assertLess(time.monotonic(), deadline, "the box did not close on Space")
+                    time.sleep(0.05)
+                self.assertEqual(game.board().colours, board.colours, "Space turned the board too")
 
     def test_game_exit_from_the_menu_exits_with_status_0(self):
         for boxes in ([], [0]):
