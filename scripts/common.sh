@@ -60,6 +60,20 @@ build_windows_tree() {
   build_tree "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
 }
 
+# The sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer) that the tests and
+# the random play run.
+SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DGLINTORB_SANITIZE=ON -DGLINTORB_TESTS=ON
+  -DGLINTORB_TESTS_CHANGE_MACHINE=OFF)
+
+# Runs a command, shell functions included, with the sanitizers set so that a report ends
+# the program at once and leaks are looked for at its end; the caller's shell is kept.
+with_sanitizer_options() {
+  local ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  local LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+  export ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+  "$@"
+}
+
 # Configures and builds one build directory; extra arguments go to CMake.
 build_tree() {
   local dir=$1

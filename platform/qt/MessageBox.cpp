@@ -6,12 +6,12 @@
 #include <QEventLoop>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "Application.h"
 #include "BoxPlacement.h"
@@ -106,11 +106,14 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
         std::fprintf(stderr, "%s\n%s\n", Caption ? Caption : "", Text ? Text : "");
         return IDOK;
     }
-    QPointer<TMessageBox> Box = new TMessageBox(QMessageBox::NoIcon, QString::fromLatin1(Caption ? Caption : ""),
-                                                PlainLines(Text), QMessageBox::Ok);
+    // The box is this call's alone, deleted here once its loop has ended, and never on
+    // closing (WA_DeleteOnClose): a box closed while a later box's loop runs would be
+    // deleted by that inner loop from inside the box's own event handler, which then goes
+    // on with a freed box. Closed so, it stays hidden until the later boxes' loops end.
+    auto Box = std::make_unique<TMessageBox>(QMessageBox::NoIcon, QString::fromLatin1(Caption ? Caption : ""),
+                                             PlainLines(Text), QMessageBox::Ok);
     Box->setTextFormat(Qt::PlainText);
     Box->setWindowModality(Qt::NonModal);
-    Box->setAttribute(Qt::WA_DeleteOnClose);
     // An ordinary window, not a dialog: X11 would make a dialog transient for the whole
     // application, and the window manager would then keep it above the game. The box has
     // no owner at all.
@@ -119,7 +122,7 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     // Where the compositor draws no title bar, the box draws its own, as the game's window
     // does: the one Qt would draw offers to maximise a box of fixed size.
     if (!WindowSystemDrawsTitleBars()) {
-        auto* Title = new TTitleBar(Box);
+        auto* Title = new TTitleBar(Box.get());
         Title->OfferButtons(Flags);
         Box->layout()->setMenuBar(Title);
         Box->FixedByHand = true;
@@ -135,15 +138,14 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
             MoveBesideGame(Box, Window, Slot);
         };
     QEventLoop Loop;
-    QObject::connect(Box, &QDialog::finished, &Loop, &QEventLoop::quit);
-    QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);
+    QObject::connect(Box.get(), &QDialog::finished, &Loop, &QEventLoop::quit);
     Box->show();
     Loop.exec();
     BoxSlots.Free(Slot);
     // Leaving early (the application is ending) must not leave the box behind; on
     // Wayland the process ends at once with its windows left to the compositor, as
     // destroying one can race Qt's event thread there (Application.cpp).
-    if (!(Application->IsTerminated() && OnWayland()))
-        delete Box.data();
+    if (Application->IsTerminated() && OnWayland())
+        Box.release();
     return IDOK;
 }

@@ -2,6 +2,7 @@
 # only: what the screen shows, and when the X server says the game drew on its window.
 import ctypes
 import os
+import re
 import resource
 import select
 import shutil
@@ -291,6 +292,28 @@ def thread_states(pid):
     return f"process {pid}: threads {counts}, tracer {tracer}, first thread waiting in {waits}"
 
 
+# Where a sanitized game reports a fault: ASan's and LSan's "==pid==ERROR: ..." and UBSan's
+# "file:line:column: runtime error: ...".
+_SANITIZER_REPORT = re.compile(r"^==\d+==ERROR: \w+Sanitizer|^\S+:\d+:\d+: runtime error: ", re.MULTILINE)
+
+
+def sanitizer_report(output):
+    """The part of the game's standard error from its first sanitizer report on, or None."""
+    found = _SANITIZER_REPORT.search(output or "")
+    return output[found.start():] if found else None
+
+
+class SanitizerReport(AssertionError):
+    pass
+
+
+def check_no_sanitizer_report(output):
+    """Fails with the report, as written, where the game's output holds one."""
+    report = sanitizer_report(output)
+    if report:
+        raise SanitizerReport("the game's sanitizers reported a fault:\n" + report)
+
+
 class ErrorOutput:
     """The game's standard error, read as it comes."""
 
@@ -431,6 +454,7 @@ class Session(Started, Watched):
         self.display = None
         self.drawings = None
         self.errors = None
+        self.sanitizers_heard = False  # a sanitizer report was shown already
         self.window = None
         self.workdir = tempfile.mkdtemp(prefix="glintorb-e2e-")
 
@@ -543,7 +567,11 @@ class Session(Started, Watched):
     def check_running(self):
         if self.game.poll() is not None:
             # Gone: what it wrote last may still be in the pipe.
-            raise GameExited(f"the game ended with status {self.game.returncode}; it said: {self.said(wait=2)!r}")
+            said = self.said(wait=2)
+            report = sanitizer_report(said)
+            self.sanitizers_heard = self.sanitizers_heard or bool(report)
+            raise GameExited(f"the game ended with status {self.game.returncode}; it said: "
+                             + (f"\n{report}" if report else repr(said)))
 
     def said(self, wait=0):
         """What the game wrote on its standard error so far."""
@@ -627,6 +655,10 @@ class Session(Started, Watched):
             self.errors.close()
         self._close_connections()
         shutil.rmtree(self.workdir, ignore_errors=True)
+        # Last, once all is taken down: a report fails the test even where the game went on.
+        if self.errors is not None and not self.sanitizers_heard:
+            self.sanitizers_heard = True
+            check_no_sanitizer_report(self.errors.text())
 
     # Input.
 

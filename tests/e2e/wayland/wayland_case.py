@@ -22,13 +22,13 @@ class WaylandTestCase(unittest.TestCase):
     def desktop(self, outputs=((1024, 768, 1),)):
         return wayland_rig.Desktop(outputs).start_for(self)
 
-    def game(self, desktop=None):
-        return wayland_rig.Game(desktop or self.desktop(), self.program).start_for(self)
+    def game(self, desktop=None, environment=None):
+        return wayland_rig.Game(desktop or self.desktop(), self.program, environment).start_for(self)
 
     @contextlib.contextmanager
-    def fresh_game(self, desktop):
+    def fresh_game(self, desktop, environment=None):
         """A game that ends with the block, for tests that go through several."""
-        with contextlib.closing(self.game(desktop)) as game:
+        with contextlib.closing(self.game(desktop, environment)) as game:
             yield game
 
     def assertSettledBoard(self, board, message=""):

@@ -220,7 +220,9 @@ class Desktop(harness.Started):
         self.env["WAYLAND_DISPLAY"] = self.wayland_display
 
     def _start_input(self):
-        self.input = subprocess.Popen([input_client(), str(self.layout_width), str(self.layout_height)], env=self.env,
+        # A sanitized build's client is checked for its own leaks by no test: the game's count.
+        env = dict(self.env, ASAN_OPTIONS=self.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+        self.input = subprocess.Popen([input_client(), str(self.layout_width), str(self.layout_height)], env=env,
                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                       preexec_fn=_die_with_parent)
         answer = self.input.stdout.readline().strip()
@@ -319,7 +321,8 @@ class Desktop(harness.Started):
 
 
 class Game(harness.Started, harness.Watched):
-    """The game on a desktop, run under strace, which records its 100 ms sleeps in a file."""
+    """The game on a desktop, run under strace, which records its 100 ms sleeps in a file.
+    `environment` adds to the game's environment."""
 
     def __init__(self, desktop, program, environment=None):
         self.desktop = desktop
@@ -328,6 +331,7 @@ class Game(harness.Started, harness.Watched):
         self.process = None  # strace, whose child is the game
         self.passes = None
         self.stderr = b""
+        self.sanitizers_heard = False  # a sanitizer report was shown already
 
 
     def start(self):
@@ -354,6 +358,9 @@ class Game(harness.Started, harness.Watched):
         os.mkdir(runtime, 0o700)
         trace = os.path.join(workdir, "sleeps.strace")
         env = dict(self.desktop.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime, **self.environment)
+        if env.get("ASAN_OPTIONS"):
+            # LeakSanitizer stops the game's threads with ptrace, which strace holds already.
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.process = subprocess.Popen(
             ["strace", "-f", "--seccomp-bpf", "-qq", "-ttt", "-e", "trace=clock_nanosleep,nanosleep", "-e",
              "signal=none", "-o", trace, "setpriv", "--pdeathsig=KILL", "--", self.program],
@@ -369,8 +376,10 @@ class Game(harness.Started, harness.Watched):
 
     def check_running(self):
         if self.process.poll() is not None:
+            report = harness.sanitizer_report("\n".join(self.complaints()))
+            self.sanitizers_heard = self.sanitizers_heard or bool(report)
             raise GameExited(f"the game ended with status {self.process.returncode}; it said: "
-                             f"{self.complaints()}")
+                             + (f"\n{report}" if report else f"{self.complaints()}"))
 
     def close(self):
         if self.process is not None:
@@ -381,6 +390,10 @@ class Game(harness.Started, harness.Watched):
             self._stderr_reader.join(5)
         if self.passes is not None:
             self.passes.stop()
+        # A report fails the test even where the game went on.
+        if self.process is not None and not self.sanitizers_heard:
+            self.sanitizers_heard = True
+            harness.check_no_sanitizer_report(self.stderr.decode(errors="replace"))
 
     def complaints(self):
         """The non-empty lines the game wrote on stderr (nothing, in a normal session)."""
