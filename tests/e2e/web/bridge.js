@@ -201,6 +201,39 @@ class Browser {
     return pngToRgb(Buffer.from(data));
   }
 
+  // A phone or tablet in Chromium's device emulation: its screen, scale and touch input.
+  async emulate({ width, height, scale, mobile = true, touch = true }) {
+    await this.page.emulate({
+      viewport: { width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: touch, isLandscape: width > height },
+      userAgent: await this.browser.userAgent(),
+    });
+    return {};
+  }
+
+  // A script run before the page's own in every document from now on.
+  async addInitScript({ source }) {
+    await this.page.evaluateOnNewDocument(source);
+    return {};
+  }
+
+  // Touch input as a finger gives it, in CSS pixels: a sequence of steps, each a touch
+  // start, move, end or cancel with its points, a pause, or a key; sent one after the other.
+  async touches({ steps }) {
+    const session = this.touchSession || (this.touchSession = await this.page.createCDPSession());
+    for (const step of steps) {
+      if (step.pause) await new Promise((resolve) => setTimeout(resolve, step.pause));
+      else if (step.key) await this.page.keyboard.press(keyName(step.key));
+      else if (step.tap) await this.page.touchscreen.tap(step.tap[0], step.tap[1]);
+      else {
+        await session.send('Input.dispatchTouchEvent', {
+          type: step.type,
+          touchPoints: (step.points || []).map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+        });
+      }
+    }
+    return {};
+  }
+
   async takeEvents() {
     const events = this.events;
     this.events = [];
