@@ -210,6 +210,14 @@ class Browser {
     return {};
   }
 
+  // The web app manifest as Chromium reads it, with the faults it found in it.
+  async appManifest() {
+    const session = await this.page.createCDPSession();
+    const { url, errors, data } = await session.send('Page.getAppManifest');
+    await session.detach();
+    return { url, errors, data };
+  }
+
   // A script run before the page's own in every document from now on.
   async addInitScript({ source }) {
     await this.page.evaluateOnNewDocument(source);

@@ -296,5 +296,47 @@ class BoxTests(TouchCase):
         game.check_running()
 
 
+class HomeScreenTests(TouchCase):
+    def test_the_app_installs_from_a_phone_with_an_id_a_maskable_icon_and_an_apple_touch_icon(self):
+        game = self.touch_session()
+        manifest = game.bridge.request("appManifest")
+        self.assertEqual(manifest["errors"], [], "Chromium finds faults in the manifest")
+        data = web_rig.json.loads(manifest["data"])
+        self.assertIn("id", data)
+        self.assertEqual(data["display"], "standalone")
+        maskable = [icon for icon in data["icons"] if "maskable" in icon.get("purpose", "").split()]
+        self.assertTrue(maskable, "no maskable icon")
+        apple = game.evaluate("(l => l && l.getAttribute('href'))(document.querySelector('link[rel=apple-touch-icon]'))")
+        self.assertIsNotNone(apple, "no apple-touch-icon")
+        # Each icon loads at its stated size and fills its square to the corners, which a
+        # launcher cuts to its own shape (and Safari fills with black where it is clear).
+        for source, size in [(icon["src"], icon["sizes"]) for icon in maskable] + [(apple, "180x180")]:
+            with self.subTest(icon=source):
+                seen = game.evaluate(f"""new Promise(done => {{
+                    const image = new Image();
+                    image.onload = () => {{
+                        const canvas = document.createElement('canvas');
+                        canvas.width = image.naturalWidth; canvas.height = image.naturalHeight;
+                        const context = canvas.getContext('2d');
+                        context.drawImage(image, 0, 0);
+                        const corners = [[0, 0], [canvas.width - 1, 0], [0, canvas.height - 1],
+                                         [canvas.width - 1, canvas.height - 1]]
+                            .map(([x, y]) => context.getImageData(x, y, 1, 1).data[3]);
+                        done({{size: image.naturalWidth + 'x' + image.naturalHeight, corners}});
+                    }};
+                    image.onerror = () => done(null);
+                    image.src = {web_rig.json.dumps(source)};
+                }})""")
+                self.assertIsNotNone(seen, f"{source} does not load")
+                self.assertEqual(seen["size"], size)
+                self.assertEqual(seen["corners"], [255] * 4, f"{source} is clear at its corners")
+        # Offline, the installed app needs every file the page loads: the service worker keeps them.
+        kept = game.evaluate("fetch('service-worker.js').then(r => r.text())")
+        loaded = game.evaluate("""[...document.querySelectorAll('script[src], link[href]')]
+            .map(e => e.getAttribute('src') || e.getAttribute('href'))""")
+        missing = [name for name in loaded if f"'{name}'" not in kept]
+        self.assertEqual(missing, [], "files the page loads that the service worker does not keep")
+
+
 if __name__ == "__main__":
     unittest.main()
