@@ -10,7 +10,7 @@ Glintorb.note = {
   },
   text() {
     if (Glintorb.touch.active) {
-      return 'Tap a triangle to move the cursor there, and the buttons below the board to turn it. ' +
+      return 'Tap a triangle to move the cursor there, and a turn button to turn its three bubbles. ' +
         'Game > New deals a new board.';
     }
     const key = this.onMac() ? 'Cmd+N' : 'Ctrl+N';
