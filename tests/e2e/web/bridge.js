@@ -102,9 +102,12 @@ class Browser {
     this.events = [];
   }
 
-  async start({ ratio, headed, appUrl, hashing = true }) {
+  async start({ ratio, headed, appUrl, hashing = true, firefox }) {
     this.hashing = hashing;
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glintorb-chromium-'));
+    // Debian's Firefox instead, headless, through WebDriver BiDi: its own device pixel
+    // ratio stands in for page zoom.
+    if (firefox) return this.startFirefox({ ratio, hashing, firefox });
     this.browser = await puppeteer.launch({
       executablePath: option('chromium', '/usr/bin/chromium'),
       ignoreDefaultArgs: true,
@@ -120,6 +123,22 @@ class Browser {
     // An app window's page may come a moment after the browser.
     const target = await this.browser.waitForTarget((candidate) => candidate.type() === 'page', { timeout: 30000 });
     this.page = await target.page();
+    await this.watch(this.page);
+    return { version: await this.browser.version() };
+  }
+
+  async startFirefox({ ratio, firefox }) {
+    this.browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: firefox,
+      headless: true,
+      userDataDir: this.profile,
+      extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(ratio) },
+      handleSIGINT: false,
+      handleSIGTERM: false,
+      handleSIGHUP: false,
+    });
+    this.page = (await this.browser.pages())[0] || (await this.browser.newPage());
     await this.watch(this.page);
     return { version: await this.browser.version() };
   }

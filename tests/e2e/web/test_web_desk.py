@@ -1,11 +1,14 @@
 # The page at a desk: the note for a tab names the new-window key of the machine it is on,
 # and wraps; at fractional device pixel ratios (page zoom) the board covers every device
-# row and column of its box.
+# row and column of its box, in Chromium and in Firefox.
+import contextlib
+import os
+import shutil
 import unittest
 
 import harness
 import web_rig
-from web_case import WebTestCase
+from web_case import WebTestCase, page_folder
 
 MAC_PLATFORM = "Object.defineProperty(Navigator.prototype, 'platform', { get: () => 'MacIntel' });"
 NO_CLIENT_HINTS = "Object.defineProperty(Navigator.prototype, 'userAgentData', { get: () => undefined });"
@@ -57,30 +60,60 @@ class NoteTests(WebTestCase):
         self.assertLessEqual(state["sideways"], 0, "the page scrolls sideways")
 
 
+class FirefoxGame(web_rig.WebGame):
+    """The page in Debian's headless Firefox at a device pixel ratio of its own setting."""
+
+    def start(self):
+        self.server = web_rig.StaticServer(self.page_folder)
+        self.bridge = web_rig.Bridge()
+        self.bridge.request("start", ratio=self.ratio, headed=False, firefox=FIREFOX, timeout=web_rig.START_TIMEOUT)
+        self.bridge.request("open", url=self.origin + "/", timeout=web_rig.START_TIMEOUT)
+        self.wait_ready()
+
+
+FIREFOX = shutil.which(os.environ.get("GLINTORB_FIREFOX", "firefox-esr")) or shutil.which("firefox")
+
+
 class FractionalRatioTests(WebTestCase):
+    RATIOS = (1.71, 1.82, 2.22)
+
+    def check_covered(self, game):
+        ratio = game.evaluate("devicePixelRatio")
+        box = game.canvas_box()
+        size = game.evaluate("(c => [c.width, c.height])(document.querySelector('#board'))")
+        self.assertLessEqual(abs(size[0] - box["width"] * ratio), 1, f"not crisp at {ratio}")
+        self.assertLessEqual(abs(size[1] - box["height"] * ratio), 1, f"not crisp at {ratio}")
+        width, height = game.evaluate("[innerWidth, innerHeight]")
+        screen = game.screen({"x": 0, "y": 0, "width": width, "height": height})
+        # Along a device column near the field's right edge, down past its bottom, and
+        # along a row near its bottom, right past its right edge: the white field ends
+        # directly in what lies outside the form, with no row or column of the client
+        # area's grey showing through in between.
+        x = int((box["x"] + box["width"] - 1.5) * ratio)
+        y = int((box["y"] + box["height"] - 1.5) * ratio)
+        bottom = int((box["y"] + box["height"]) * ratio) + 4
+        right = int((box["x"] + box["width"]) * ratio) + 4
+        down = [screen.pixel(x, row) for row in range(y - 20, bottom)]
+        across = [screen.pixel(column, y) for column in range(x - 20, right)]
+        for what, run in (("last row", down), ("last column", across)):
+            self.assertEqual(run[0], harness.WHITE, f"{what} at {ratio}: no field where expected: {run}")
+            self.assertNotIn(harness.BACKGROUND, run, f"the board's {what} is left uncovered at {ratio}: {run}")
+
     def test_the_board_covers_its_last_device_row_and_column_at_fractional_ratios(self):
-        for ratio in (1.71, 1.82, 2.22):
+        for ratio in self.RATIOS:
             with self.subTest(ratio=ratio), self.fresh_session(ratio=ratio) as game:
                 deal(game)
-                box = game.canvas_box()
-                size = game.evaluate("(c => [c.width, c.height])(document.querySelector('#board'))")
-                self.assertLessEqual(abs(size[0] - box["width"] * ratio), 1, f"not crisp at {ratio}")
-                self.assertLessEqual(abs(size[1] - box["height"] * ratio), 1, f"not crisp at {ratio}")
-                width, height = game.evaluate("[innerWidth, innerHeight]")
-                screen = game.screen({"x": 0, "y": 0, "width": width, "height": height})
-                # Along a device column near the field's right edge, down past its bottom, and
-                # along a row near its bottom, right past its right edge: the white field
-                # ends directly in what lies outside the form, with no row or column of the
-                # client area's grey showing through in between.
-                x = int((box["x"] + box["width"] - 1.5) * ratio)
-                y = int((box["y"] + box["height"] - 1.5) * ratio)
-                bottom = int((box["y"] + box["height"]) * ratio) + 4
-                right = int((box["x"] + box["width"]) * ratio) + 4
-                down = [screen.pixel(x, row) for row in range(y - 20, bottom)]
-                across = [screen.pixel(column, y) for column in range(x - 20, right)]
-                for what, run in (("last row", down), ("last column", across)):
-                    self.assertEqual(run[0], harness.WHITE, f"{what} at {ratio}: no field where expected: {run}")
-                    self.assertNotIn(harness.BACKGROUND, run, f"the board's {what} is left uncovered at {ratio}: {run}")
+                self.check_covered(game)
+
+    def test_in_firefox_too(self):
+        if not FIREFOX:
+            self.skipTest("Firefox is not installed: install the Debian package firefox-esr")
+        for ratio in self.RATIOS:
+            with self.subTest(ratio=ratio), contextlib.closing(
+                    FirefoxGame(page_folder(), ratio=ratio).start_for(self)) as game:
+                deal(game)
+                self.check_covered(game)
+                game.check_running()
 
 
 if __name__ == "__main__":
