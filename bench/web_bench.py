@@ -4,7 +4,8 @@
 Serves the built page from 127.0.0.1 under the strict policy, as the browser tests do, and
 prints: load to first frame, the wasm's gzipped size, the cascade pass period, and key to
 screen beside bench/web/floor.html (a page that only fills a canvas of the board's size on
-each key) at each ratio. Times come from the page's own clock, read by the tests' watch
+each key) at each ratio; then, on Chromium's emulated phone (390 x 844, scale 3, the board
+grown), load to first frame and tap to screen beside key to screen on the same page. Times come from the page's own clock, read by the tests' watch
 script: a key's event time stamp, and the first animation frame after the canvas changed.
 
     web_bench.py --page build-web/page [--ratios 1,2] [--loads 10] [--cascades 10] [--keys 60]
@@ -148,6 +149,75 @@ def key_to_screen(server, path, ratio, count, setup):
         browser.close()
 
 
+PHONE = {"width": 390, "height": 844, "scale": 3}
+# The time stamp of every touchstart, beside the watch script's keydowns.
+TOUCH_WATCH = """window.__benchTouches = [];
+window.addEventListener('touchstart', (event) => __benchTouches.push(event.timeStamp), { capture: true, passive: true });"""
+
+
+def phone_browser():
+    browser = Browser(1)
+    browser.bridge.request("emulate", **PHONE)
+    browser.bridge.request("addInitScript", source=TOUCH_WATCH)
+    return browser
+
+
+def phone_load_to_first_frame(server, loads):
+    """As load_to_first_frame, on the emulated phone: the board grown, at scale 3."""
+    times = []
+    for _ in range(loads):
+        browser = phone_browser()
+        try:
+            browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
+            browser.wait_for(READY)
+            first = browser.evaluate("__glintorbWatch.firstWhole")
+            if first is None:
+                fail("the watch script saw no frame with the page whole on the phone")
+            times.append(first)
+        finally:
+            browser.close()
+    return times
+
+
+def tap_and_key_to_screen(server, count):
+    """On one page of the emulated phone: a tap's touchstart, and a key's keydown, to the
+    first animation frame after the canvas changed; taps and keys in turn, each moving the
+    cursor."""
+    browser = phone_browser()
+    try:
+        browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
+        game_ready(browser)
+        box = browser.evaluate("(b => ({x: b.x, y: b.y, width: b.width, height: b.height}))"
+                               "(document.querySelector('#board').getBoundingClientRect())")
+        # Two triangles' centroids (grid.py's (1, 2, down) and (4, 5, up)), in CSS pixels.
+        spots = [(box["x"] + 43 * box["width"] / 156, box["y"] + 50.33 * box["height"] / 155),
+                 (box["x"] + 103 * box["width"] / 156, box["y"] + 103.67 * box["height"] / 155)]
+        taps, keys = [], []
+        for index in range(2 * count):
+            by_tap = index % 2 == 0
+            frames = browser.presented()
+            if by_tap:
+                marks = browser.evaluate("__benchTouches.length")
+                browser.bridge.request("touches", steps=[{"tap": list(spots[(index // 2) % 2])}])
+            else:
+                marks = browser.evaluate("__glintorbWatch.keydowns.length")
+                browser.bridge.request("keys", keys=["Right"])
+            deadline = time.monotonic() + 3
+            while browser.presented() == frames and time.monotonic() < deadline:
+                time.sleep(0.005)
+            if browser.presented() == frames:
+                continue
+            start = browser.evaluate(f"__benchTouches[{marks}]" if by_tap else f"__glintorbWatch.keydowns[{marks}].time")
+            shown = browser.evaluate(f"__glintorbWatch.presented[{frames}].time")
+            (taps if by_tap else keys).append(shown - start)
+            time.sleep(0.04 + random.random() * 0.04)
+        if len(taps) < count // 2 or len(keys) < count // 2:
+            fail("most taps or keys brought no frame on the phone")
+        return taps[count // 10:], keys[count // 10:]
+    finally:
+        browser.close()
+
+
 def game_ready(browser):
     browser.wait_for(READY)
     mark = browser.presented()
@@ -219,6 +289,18 @@ def main():
             print("key to screen, ratio {ratio:g}: game median {g[median]:.1f} ms (mean {g[mean]:.1f}), "
                   "floor median {f[median]:.1f} ms (mean {f[mean]:.1f}), game / floor {q:.2f} (goal <= 1.1)".format(
                       ratio=ratio, g=summary(game_keys), f=summary(floor_keys), q=quotient))
+
+        phone_loads = phone_load_to_first_frame(game, arguments.loads)
+        figures["phone_load_to_first_frame_ms"] = summary(phone_loads)
+        print("load to first frame, emulated phone 390 x 844 at scale 3, {count} loads: mean {mean:.1f} ms, "
+              "median {median:.1f}, min {min:.1f}, max {max:.1f} (goal <= 150)".format(**summary(phone_loads)))
+        taps, keys = tap_and_key_to_screen(game, arguments.keys)
+        quotient = statistics.median(taps) / statistics.median(keys)
+        figures["phone_tap_and_key_to_screen"] = {"tap_ms": summary(taps), "key_ms": summary(keys),
+                                                  "median_quotient": quotient}
+        print("tap and key to screen, emulated phone at scale 3, board grown: tap median {t[median]:.1f} ms "
+              "(mean {t[mean]:.1f}), key median {k[median]:.1f} ms (mean {k[mean]:.1f}), tap / key {q:.2f} "
+              "(goal <= 1.1)".format(t=summary(taps), k=summary(keys), q=quotient))
     finally:
         game.close()
         floor.close()

@@ -23,8 +23,10 @@ if(NOT GLINTORB_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert renders the page's icons: install the Debian package librsvg2-bin")
 endif()
 
-set(GLINTORB_PAGE_COPIED index.html glintorb.css events.js canvas.js form.js menu.js boxes.js start.js)
-set(GLINTORB_PAGE_ICONS icons/glintorb-192.png icons/glintorb-512.png)
+set(GLINTORB_PAGE_COPIED index.html glintorb.css events.js canvas.js form.js menu.js boxes.js layout.js touch.js
+    note.js start.js)
+set(GLINTORB_PAGE_ICONS icons/glintorb-192.png icons/glintorb-512.png icons/glintorb-maskable-512.png
+    icons/glintorb-apple-touch.png)
 # Every file of the folder, as the service worker keeps them and the archive holds them.
 set(GLINTORB_PAGE_FILES ./ ${GLINTORB_PAGE_COPIED} glintorb.js glintorb.wasm manifest.webmanifest
     ${GLINTORB_PAGE_ICONS})
@@ -46,6 +48,30 @@ foreach(Size 192 512)
     COMMAND ${GLINTORB_RSVG_CONVERT} -w ${Size} -h ${Size} -o ${Icon} ${GLINTORB_ICON_SOURCE}
     DEPENDS ${GLINTORB_ICON_SOURCE}
     COMMENT "Rendering the page's ${Size} px icon"
+    VERBATIM)
+  list(APPEND GLINTORB_ICON_OUTPUTS ${Icon})
+endforeach()
+# A home screen's icons fill their whole square: the maskable one (which the launcher cuts to
+# its own shape) and the apple-touch one. The artwork sits inside the safe circle on the
+# form's colour.
+file(READ ${GLINTORB_ICON_SOURCE} GLINTORB_ICON_ARTWORK)
+string(REGEX REPLACE "<\\?xml[^>]*>" "" GLINTORB_ICON_ARTWORK "${GLINTORB_ICON_ARTWORK}")
+string(REGEX REPLACE "<svg[^>]*>" "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\"><rect width=\"128\" height=\"128\" fill=\"#f0f0f0\"/><g transform=\"translate(19.2 19.2) scale(0.7)\">"
+       GLINTORB_ICON_ARTWORK "${GLINTORB_ICON_ARTWORK}")
+string(REPLACE "</svg>" "</g></svg>" GLINTORB_ICON_ARTWORK "${GLINTORB_ICON_ARTWORK}")
+set(GLINTORB_FULL_ICON_SOURCE ${PROJECT_BINARY_DIR}/glintorb-full-square.svg)
+file(CONFIGURE OUTPUT ${GLINTORB_FULL_ICON_SOURCE} CONTENT "${GLINTORB_ICON_ARTWORK}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLINTORB_ICON_SOURCE})
+foreach(Entry maskable-512=512 apple-touch=180)
+  string(REPLACE "=" ";" Entry "${Entry}")
+  list(GET Entry 0 Name)
+  list(GET Entry 1 Size)
+  set(Icon ${GLINTORB_PAGE_DIR}/icons/glintorb-${Name}.png)
+  add_custom_command(OUTPUT ${Icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLINTORB_PAGE_DIR}/icons
+    COMMAND ${GLINTORB_RSVG_CONVERT} -w ${Size} -h ${Size} -o ${Icon} ${GLINTORB_FULL_ICON_SOURCE}
+    DEPENDS ${GLINTORB_FULL_ICON_SOURCE}
+    COMMENT "Rendering the page's ${Name} icon"
     VERBATIM)
   list(APPEND GLINTORB_ICON_OUTPUTS ${Icon})
 endforeach()

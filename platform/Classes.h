@@ -54,6 +54,8 @@ inline constexpr TShiftStateMember ssCtrl = TShiftStateMember::ssCtrl;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+// A tap on a control, at a point in its logical pixels; fractions kept.
+using TTapEvent = std::function<void(TObject* Sender, double X, double Y)>;
 
 // A component belongs to its owner, which destroys it; the form owns everything its
 // resource creates.

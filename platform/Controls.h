@@ -64,6 +64,9 @@ public:
     void SetControlStyle(TControlStyle Value);
 
     TNotifyEvent OnPaint;
+    // A finger or pen tapped the box; only back ends with touch input deliver it. A mouse
+    // click does not.
+    TTapEvent OnTap;
 
     // Places the control on the container's client area.
     void SetParent(TWinControl* Parent);

@@ -58,6 +58,7 @@ private:
                             const std::map<std::string, TOther>& Other);
     TNotifyEvent NotifyHandler(const TResourceProperty& Property) const;
     TKeyEvent KeyHandler(const TResourceProperty& Property) const;
+    TTapEvent TapHandler(const TResourceProperty& Property) const;
 
     TForm& Form;
     TPublishedTable& Published;
@@ -144,6 +145,11 @@ TKeyEvent TFormBuilder::KeyHandler(const TResourceProperty& Property) const
     return Handler(Property, Published.KeyHandlers, Published.NotifyHandlers);
 }
 
+TTapEvent TFormBuilder::TapHandler(const TResourceProperty& Property) const
+{
+    return Handler(Property, Published.TapHandlers, Published.NotifyHandlers);
+}
+
 void TFormBuilder::Apply(const TTarget& Target, const TSetterTable& Setters)
 {
     for (const TResourceProperty& Property : Target.Object.Properties) {
@@ -190,6 +196,7 @@ void TFormBuilder::MakeChild(const TResourceObject& Object, TMainMenu* Menu, TMe
                  Box->SetAlign(Enumerated(P, Names));
              }},
             {"onpaint", [&](const TResourceProperty& P) { Box->OnPaint = NotifyHandler(P); }},
+            {"ontap", [&](const TResourceProperty& P) { Box->OnTap = TapHandler(P); }},
         });
         Box->SetBounds(Left, Top, Width, Height);
         if (!Object.Children.empty())

@@ -47,11 +47,18 @@ public:
         };
     }
 
+    template <class TObjectClass, class TMethodClass>
+    void Handler(const std::string& Name, TObjectClass* Object, void (TMethodClass::*Method)(TObject*, double, double))
+    {
+        TapHandlers[Name] = [Object, Method](TObject* Sender, double X, double Y) { (Object->*Method)(Sender, X, Y); };
+    }
+
     // Fills the field of that name; false when it holds another class.
     using TFieldSetter = std::function<bool(TComponent*)>;
     std::map<std::string, TFieldSetter> Components;
     std::map<std::string, TNotifyEvent> NotifyHandlers;
     std::map<std::string, TKeyEvent> KeyHandlers;
+    std::map<std::string, TTapEvent> TapHandlers;
 };
 
 class TForm : public TWinControl {

@@ -43,7 +43,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
 # The page (WebAssembly through Emscripten, its tests under node and in Chromium).
 # Debian's npm comes apart from its nodejs; a nodejs from elsewhere (nodesource) brings
 # its own npm and conflicts with Debian's, so npm is asked for only where none is found.
-WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium python3)
+# WebKitGTK, Safari's engine, is driven from Python under Xvfb; Firefox through puppeteer's
+# WebDriver BiDi.
+WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium firefox-esr python3 python3-gi
+  gir1.2-webkit2-4.1 python3-xlib xvfb xdotool)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # Windows: cross-built with mingw-w64 (posix threads, for GoogleTest from Debian's sources),

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "BoardGeometry.h"
 #include "MessageBox.h"
 #include "VirtualKeys.h"
 
@@ -13,12 +14,11 @@ namespace {
 // Screen colour of each colour code; code 0 is never drawn.
 constexpr std::array<TColor, 8> BubbleColors{clWhite, clRed, clGreen, clBlue, clYellow, clPurple, clGray, clLime};
 
-// The board's geometry on the paint box, in logical pixels.
-constexpr int CellPitch = 20;   // from one bubble to the next in a row
-constexpr int RowPitch = 16;    // from one row to the next: rows overlap, packed like a honeycomb
-constexpr int OddRowShift = 10; // odd rows sit half a cell to the right
-constexpr int Inset = 3;        // from the paint box's corner to the first bubble's box
-constexpr int BubbleSize = 20;  // the box each bubble's circle is drawn in
+using BoardGeometry::BubbleSize;
+using BoardGeometry::CellPitch;
+using BoardGeometry::Inset;
+using BoardGeometry::OddRowShift;
+using BoardGeometry::RowPitch;
 constexpr int OutlineWidth = 3;
 
 // The cursor's corners from the origin of its cell (column x cell pitch, row x row
@@ -44,6 +44,7 @@ void TFmGlintorb::DeclarePublished(TPublishedTable& Table)
     Table.Handler("MIExitClick", this, &TFmGlintorb::MIExitClick);
     Table.Handler("MINewClick", this, &TFmGlintorb::MINewClick);
     Table.Handler("GlintorbBoxPaint", this, &TFmGlintorb::GlintorbBoxPaint);
+    Table.Handler("GlintorbBoxTap", this, &TFmGlintorb::GlintorbBoxTap);
     Table.Handler("FormCreate", this, &TFmGlintorb::FormCreate);
     Table.Handler("FormDestroy", this, &TFmGlintorb::FormDestroy);
     Table.Handler("FormKeyDown", this, &TFmGlintorb::FormKeyDown);
@@ -107,6 +108,16 @@ void TFmGlintorb::DrawBoard()
     Cursor[3] = Cursor[0]; // closed
     Canvas->Polyline(Cursor);
     GlintorbBox->Canvas->Draw(0, 0, Buffer.get());
+}
+
+void TFmGlintorb::GlintorbBoxTap(TObject* /*Sender*/, double X, double Y)
+{
+    // A tap only moves the cursor, as an arrow key does: no turn, no resolution.
+    const BoardGeometry::TCursorPlace Place = BoardGeometry::TriangleAt(X, Y);
+    CursorX = Place.X;
+    CursorY = Place.Y;
+    CursorUp = Place.Up;
+    DrawBoard();
 }
 
 void TFmGlintorb::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState /*Shift*/)

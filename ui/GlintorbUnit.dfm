@@ -25,6 +25,7 @@ object FmGlintorb: TFmGlintorb
     Height = 155
     Align = alClient
     OnPaint = GlintorbBoxPaint
+    OnTap = GlintorbBoxTap
   end
   object MainMenu: TMainMenu
     object MIGame: TMenuItem

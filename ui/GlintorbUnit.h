@@ -29,6 +29,8 @@ public:
     // Event handlers, bound by name in the form resource.
     void MIExitClick(TObject* Sender);
     void GlintorbBoxPaint(TObject* Sender);
+    // A tap on the board (from back ends with touch input), in the board's logical pixels.
+    void GlintorbBoxTap(TObject* Sender, double X, double Y);
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);

@@ -20,9 +20,13 @@ void TPaintBox::AttachTo(TWinControl& /*Parent*/) {}
 
 TPaintBox::TPaintBox(TComponent* Owner)
     : TComponent(Owner), Widget(new TPaintBoxWidget([this] {
-          if (OnPaint)
-              OnPaint(this);
-      })),
+              if (OnPaint)
+                  OnPaint(this);
+          },
+          [this](double X, double Y) {
+              if (OnTap)
+                  OnTap(this, X, Y);
+          })),
       Canvas(&Widget->Canvas())
 {
     Widget->SetGeometry(0, 0, NewPaintBoxSize, NewPaintBoxSize);

@@ -51,6 +51,10 @@ void HandleEvent(int Kind)
         if (TPaintBoxWidget* Widget = TPaintBoxWidget::Find(PageEventNumber(0)))
             Widget->Resized(PageEventNumber(1), PageEventNumber(2), PageEventReal(3));
         break;
+    case peTap:
+        if (TPaintBoxWidget* Widget = TPaintBoxWidget::Find(PageEventNumber(0)))
+            Widget->Tapped(PageEventReal(1), PageEventReal(2));
+        break;
     default:
         break;
     }

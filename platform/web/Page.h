@@ -72,4 +72,6 @@ enum TPageEventKind {
     peBoxDismissed = 3,
     // Number 0: the canvas; numbers 1, 2: its size in device pixels; real 3: the ratio.
     peCanvasResized = 4,
+    // Number 0: the canvas; reals 1, 2: where a finger or pen tapped it, in logical pixels.
+    peTap = 5,
 };

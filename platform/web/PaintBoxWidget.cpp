@@ -16,8 +16,8 @@ std::vector<TPaintBoxWidget*>& Widgets()
 
 } // namespace
 
-TPaintBoxWidget::TPaintBoxWidget(std::function<void()> Paint)
-    : Paint(std::move(Paint)), Screen(TCanvasSurface::TPlace::OnScreen), CanvasObject(std::make_unique<TCanvas>(Screen))
+TPaintBoxWidget::TPaintBoxWidget(std::function<void()> Paint, TTap Tap)
+    : Paint(std::move(Paint)), Tap(std::move(Tap)), Screen(TCanvasSurface::TPlace::OnScreen), CanvasObject(std::make_unique<TCanvas>(Screen))
 {
     Widgets().push_back(this);
 }

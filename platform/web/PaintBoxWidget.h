@@ -9,7 +9,8 @@
 
 class TPaintBoxWidget {
 public:
-    explicit TPaintBoxWidget(std::function<void()> Paint);
+    using TTap = std::function<void(double X, double Y)>;
+    TPaintBoxWidget(std::function<void()> Paint, TTap Tap);
     ~TPaintBoxWidget();
     TPaintBoxWidget(const TPaintBoxWidget&) = delete;
     TPaintBoxWidget& operator=(const TPaintBoxWidget&) = delete;
@@ -26,6 +27,8 @@ public:
     void Invalidate() { NeedsOnPaint = true; }
     // Runs OnPaint now if the canvas waits for it and has its device pixels.
     void PaintIfNeeded();
+    // A tap on the canvas, in logical pixels.
+    void Tapped(double X, double Y) { Tap(X, Y); }
     // The page gave the canvas new device pixels, which start blank.
     void Resized(int DeviceWidth, int DeviceHeight, double Ratio);
 
@@ -35,6 +38,7 @@ public:
 
 private:
     std::function<void()> Paint;
+    TTap Tap;
     TCanvasSurface Screen;
     std::unique_ptr<TCanvas> CanvasObject;
     int LeftValue = 0;

@@ -83,6 +83,21 @@ TEST_F(ShippedFormResource, MakesAFixedWindowWhoseClientAreaIsTheBoard)
     EXPECT_EQ(Window->ClientArea()->size(), QSize(156, 155));
 }
 
+TEST_F(ShippedFormResource, BindsTheBoardsTapToMoveTheCursorThereWithOneFrameAndNoResolution)
+{
+    ASSERT_TRUE(Form->GlintorbBox->OnTap) << "the resource binds no tap handler";
+    Form->MINewClick(nullptr);
+    const std::string Before = Form->Picture();
+    Form->Frames.clear();
+    // The centroid of the up triangle over (4, 5), (4, 6) and (5, 6).
+    Form->GlintorbBox->OnTap(Form->GlintorbBox, 103, 103.67);
+    EXPECT_EQ(Form->CursorX, 4);
+    EXPECT_EQ(Form->CursorY, 5);
+    EXPECT_TRUE(Form->CursorUp);
+    EXPECT_EQ(Form->Frames, "draw") << "a tap only draws, as an arrow key does";
+    EXPECT_EQ(Form->Picture(), Before);
+}
+
 TEST(ShippedFormResourcePosition, PlacesTheWindowWhereItWasDesigned)
 {
     TestForm* Form = nullptr;
@@ -208,6 +223,8 @@ const BrokenCase BrokenCases[] = {
      "unknown handler 'MIStartClick' for OnClick"},
     {"HandlerOfTheWrongKind", "OnKeyDown = FormKeyDown", "OnKeyDown = FormCreate", "OnKeyDown",
      "handler 'FormCreate' does not fit OnKeyDown"},
+    {"TapHandlerOfTheWrongKind", "OnTap = GlintorbBoxTap", "OnTap = GlintorbBoxPaint", "OnTap",
+     "handler 'GlintorbBoxPaint' does not fit OnTap"},
     {"MissingComponent", N1Block, "", "object FmGlintorb", "the form's component N1 is missing from the resource"},
     {"AnotherFormsResource", "FmGlintorb: TFmGlintorb", "FmOther: TFmOther", "FmOther",
      "the resource describes a TFmOther, not a TFmGlintorb"},

@@ -18,6 +18,7 @@ Glintorb.canvases = {
     if (!document.getElementById('board')) canvas.id = 'board';
     document.getElementById('client').appendChild(canvas);
     const handle = this.add(canvas);
+    Glintorb.touch.watchBoard(canvas);
     const observer = new ResizeObserver((entries) => this.resized(handle, entries[entries.length - 1]));
     try {
       observer.observe(canvas, { box: 'device-pixel-content-box' });
@@ -52,15 +53,20 @@ Glintorb.canvases = {
     if (!surface) return;
     const cssWidth = entry.contentRect.width;
     const cssHeight = entry.contentRect.height;
-    let width, height;
-    if (entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0]) {
-      width = entry.devicePixelContentBoxSize[0].inlineSize;
-      height = entry.devicePixelContentBoxSize[0].blockSize;
-    } else {
-      width = Math.round(cssWidth * (window.devicePixelRatio || 1));
-      height = Math.round(cssHeight * (window.devicePixelRatio || 1));
+    const screenRatio = window.devicePixelRatio || 1;
+    let width = Math.round(cssWidth * screenRatio);
+    let height = Math.round(cssHeight * screenRatio);
+    // The device box is exact where the browser has one; one that disagrees with the ratio
+    // by more than its rounding (Chromium's emulated devices report CSS pixels) is not.
+    const device = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (device && Math.abs(device.inlineSize - width) <= 2 && Math.abs(device.blockSize - height) <= 2) {
+      width = device.inlineSize;
+      height = device.blockSize;
     }
-    const ratio = cssWidth > 0 ? width / cssWidth : (window.devicePixelRatio || 1);
+    // Real pixels per logical one: the board may be shown larger than its logical size,
+    // and is then drawn at that size, never scaled afterwards.
+    const logicalWidth = surface.width > 0 ? surface.width : cssWidth;
+    const ratio = logicalWidth > 0 ? width / logicalWidth : (window.devicePixelRatio || 1);
     surface.canvas.width = width;
     surface.canvas.height = height;
     surface.ratio = ratio;
@@ -78,8 +84,13 @@ Glintorb.canvases = {
     surface.width = width;
     surface.height = height;
     surface.ratio = ratio;
-    surface.canvas.width = Math.round(width * ratio);
-    surface.canvas.height = Math.round(height * ratio);
+    // A bitmap the size of a canvas on the page, at its ratio, gets exactly that canvas's
+    // device pixels: rounding each side on its own can leave the page's last row or column
+    // uncovered at a fractional ratio.
+    const screen = this.list.find((other) => other && other.observer && other.width === width &&
+      other.height === height && other.ratio === ratio && other.canvas.width > 0);
+    surface.canvas.width = screen ? screen.canvas.width : Math.round(width * ratio);
+    surface.canvas.height = screen ? screen.canvas.height : Math.round(height * ratio);
     const context = surface.context;
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.fillStyle = Glintorb.cssColor(color);
@@ -89,18 +100,30 @@ Glintorb.canvases = {
     const surface = this.list[handle];
     surface.width = width;
     surface.height = height;
+    surface.place = { left: left, top: top };
+    this.applyPlace(surface);
+  },
+  // On the page at the board's scale (Glintorb.layout): larger on a small touch screen. In
+  // whole CSS pixels, as the client area is, so that no edge falls inside a device pixel.
+  applyPlace(surface) {
+    const scale = (Glintorb.layout && Glintorb.layout.scale) || 1;
     const style = surface.canvas.style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    style.width = width + 'px';
-    style.height = height + 'px';
+    style.left = Math.round(surface.place.left * scale) + 'px';
+    style.top = Math.round(surface.place.top * scale) + 'px';
+    style.width = Math.round(surface.width * scale) + 'px';
+    style.height = Math.round(surface.height * scale) + 'px';
+  },
+  rescaled() {
+    for (const surface of this.list) if (surface && surface.place) this.applyPlace(surface);
   },
   fillRect(handle, left, top, right, bottom, color) {
     // On whole real pixels: no antialiased edge.
     const surface = this.list[handle];
     const ratio = surface.ratio;
     const x0 = Math.round(left * ratio), y0 = Math.round(top * ratio);
-    const x1 = Math.round(right * ratio), y1 = Math.round(bottom * ratio);
+    // A fill to the logical edge reaches the last device row and column, whatever the rounding.
+    const x1 = right >= surface.width ? Math.max(surface.canvas.width, Math.round(right * ratio)) : Math.round(right * ratio);
+    const y1 = bottom >= surface.height ? Math.max(surface.canvas.height, Math.round(bottom * ratio)) : Math.round(bottom * ratio);
     const context = surface.context;
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.fillStyle = Glintorb.cssColor(color);

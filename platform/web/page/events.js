@@ -36,9 +36,14 @@ Glintorb.events = {
   routeWaitingKeys() {
     while (this.idle() && this.waitingKeys.length > 0) this.route(this.waitingKeys.shift());
   },
-  // To the open menu, to the menu's own keys, or else to the game.
+  // To the open menu, to the menu's own keys, or else to the game. Taps and the turn
+  // buttons (touch.js) wait here too, and go to the game alone.
   route(key) {
-    if (Glintorb.menu.handleKey(key)) return;
+    if (key.tap) {
+      this.push(this.TAP, [key.canvas], [], [0, key.x, key.y]);
+      return;
+    }
+    if (!key.fromButton && Glintorb.menu.handleKey(key)) return;
     this.push(this.KEY, [key.shiftKey ? 1 : 0, key.ctrlKey ? 1 : 0, key.altKey ? 1 : 0], [key.key, key.code]);
   },
   take() {
@@ -54,6 +59,7 @@ Glintorb.events = {
   MENU_COMMAND: 2,
   BOX_DISMISSED: 3,
   CANVAS_RESIZED: 4,
+  TAP: 5,
 };
 
 // Keys the browser keeps: reloading, full screen and its developer tools.

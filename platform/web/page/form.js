@@ -6,9 +6,17 @@ window.Glintorb = window.Glintorb || {};
 Glintorb.form = {
   setTitle(title) { document.title = title; },
   setClientSize(width, height) {
+    this.clientSize = { width: width, height: height };
+    Glintorb.layout.fit();
+    this.applyClientSize();
+  },
+  // At the board's scale (Glintorb.layout): larger on a small touch screen.
+  applyClientSize() {
+    if (!this.clientSize) return;
+    const scale = (Glintorb.layout && Glintorb.layout.scale) || 1;
     const client = document.getElementById('client');
-    client.style.width = width + 'px';
-    client.style.height = height + 'px';
+    client.style.width = Math.round(this.clientSize.width * scale) + 'px';
+    client.style.height = Math.round(this.clientSize.height * scale) + 'px';
   },
   setClientColor(color) {
     document.getElementById('client').style.backgroundColor = Glintorb.cssColor(color);

@@ -102,9 +102,12 @@ class Browser {
     this.events = [];
   }
 
-  async start({ ratio, headed, appUrl, hashing = true }) {
+  async start({ ratio, headed, appUrl, hashing = true, firefox }) {
     this.hashing = hashing;
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glintorb-chromium-'));
+    // Debian's Firefox instead, headless, through WebDriver BiDi: its own device pixel
+    // ratio stands in for page zoom.
+    if (firefox) return this.startFirefox({ ratio, hashing, firefox });
     this.browser = await puppeteer.launch({
       executablePath: option('chromium', '/usr/bin/chromium'),
       ignoreDefaultArgs: true,
@@ -120,6 +123,22 @@ class Browser {
     // An app window's page may come a moment after the browser.
     const target = await this.browser.waitForTarget((candidate) => candidate.type() === 'page', { timeout: 30000 });
     this.page = await target.page();
+    await this.watch(this.page);
+    return { version: await this.browser.version() };
+  }
+
+  async startFirefox({ ratio, firefox }) {
+    this.browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: firefox,
+      headless: true,
+      userDataDir: this.profile,
+      extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(ratio) },
+      handleSIGINT: false,
+      handleSIGTERM: false,
+      handleSIGHUP: false,
+    });
+    this.page = (await this.browser.pages())[0] || (await this.browser.newPage());
     await this.watch(this.page);
     return { version: await this.browser.version() };
   }
@@ -199,6 +218,47 @@ class Browser {
   async shot({ x, y, width, height }) {
     const data = await this.page.screenshot({ type: 'png', clip: { x, y, width, height }, captureBeyondViewport: false });
     return pngToRgb(Buffer.from(data));
+  }
+
+  // A phone or tablet in Chromium's device emulation: its screen, scale and touch input.
+  async emulate({ width, height, scale, mobile = true, touch = true }) {
+    await this.page.emulate({
+      viewport: { width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: touch, isLandscape: width > height },
+      userAgent: await this.browser.userAgent(),
+    });
+    return {};
+  }
+
+  // The web app manifest as Chromium reads it, with the faults it found in it.
+  async appManifest() {
+    const session = await this.page.createCDPSession();
+    const { url, errors, data } = await session.send('Page.getAppManifest');
+    await session.detach();
+    return { url, errors, data };
+  }
+
+  // A script run before the page's own in every document from now on.
+  async addInitScript({ source }) {
+    await this.page.evaluateOnNewDocument(source);
+    return {};
+  }
+
+  // Touch input as a finger gives it, in CSS pixels: a sequence of steps, each a touch
+  // start, move, end or cancel with its points, a pause, or a key; sent one after the other.
+  async touches({ steps }) {
+    const session = this.touchSession || (this.touchSession = await this.page.createCDPSession());
+    for (const step of steps) {
+      if (step.pause) await new Promise((resolve) => setTimeout(resolve, step.pause));
+      else if (step.key) await this.page.keyboard.press(keyName(step.key));
+      else if (step.tap) await this.page.touchscreen.tap(step.tap[0], step.tap[1]);
+      else {
+        await session.send('Input.dispatchTouchEvent', {
+          type: step.type,
+          touchPoints: (step.points || []).map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+        });
+      }
+    }
+    return {};
   }
 
   async takeEvents() {

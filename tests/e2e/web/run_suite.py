@@ -2,7 +2,7 @@
 # Runs one browser test suite for ctest: says SKIP and exits 77 (ctest's skip) when the
 # browser driver is not installed or every test skipped; else unittest's verdict.
 #
-#   run_suite.py DRIVER_PACKAGE_JSON SUITE [--ratio R]
+#   run_suite.py DRIVER_PACKAGE_JSON SUITE [--ratio R] [--device phone|tablet]
 import os
 import sys
 import unittest
@@ -14,6 +14,8 @@ def main():
     driver, suite, *rest = sys.argv[1:]
     if "--ratio" in rest:
         os.environ["GLINTORB_WEB_RATIO"] = rest[rest.index("--ratio") + 1]
+    if "--device" in rest:
+        os.environ["GLINTORB_WEB_DEVICE"] = rest[rest.index("--device") + 1]
     if not os.path.isfile(driver):
         print(f"SKIP: the browser driver is not installed: run npm ci in {os.path.dirname(os.path.dirname(os.path.dirname(driver)))}")
         return SKIPPED
