@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""The page's zip as it goes out: one folder, and in it a README on serving the folder with
+the MIME type, the policy the page runs under and HTTPS for install and offline play.
+Usage: web_archive_readme.py CMAKE BUILD_DIR ARCHIVE PAGE_SERVER"""
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+
+def main(cmake, build_dir, archive, page_server):
+    subprocess.run([cmake, "--build", build_dir, "--target", "web_archive"], check=True, stdout=subprocess.DEVNULL)
+    with open(page_server, encoding="utf-8") as server:
+        policy = re.search(r'^POLICY = "(.*)"$', server.read(), re.M).group(1)
+    folder = os.path.basename(archive)[:-len(".zip")]
+    with zipfile.ZipFile(archive) as package:
+        names = package.namelist()
+        outside = [name for name in names if not name.startswith(folder + "/")]
+        readme = f"{folder}/README.txt"
+        if readme not in names:
+            return f"the zip holds no {readme}: {names}"
+        text = package.read(readme).decode("utf-8")
+    problems = [f"members outside {folder}/: {outside}"] if outside else []
+    for needed, why in (("application/wasm", "the .wasm files' MIME type"),
+                        (f"Content-Security-Policy: {policy}", "the policy the page runs under"),
+                        ("HTTPS", "HTTPS"), ("install", "installing the app"), ("offline", "offline play")):
+        if needed not in text:
+            problems.append(f"the README does not give {why} ({needed!r})")
+    return "\n".join(problems) or None
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))
