@@ -43,7 +43,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
 # The page (WebAssembly through Emscripten, its tests under node and in Chromium).
 # Debian's npm comes apart from its nodejs; a nodejs from elsewhere (nodesource) brings
 # its own npm and conflicts with Debian's, so npm is asked for only where none is found.
-WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium python3)
+WEB_PACKAGES=(emscripten nodejs googletest librsvg2-bin chromium firefox-esr python3)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # Windows: cross-built with mingw-w64 (posix threads, for GoogleTest from Debian's sources),

@@ -102,9 +102,10 @@ class Browser {
     this.events = [];
   }
 
-  async start({ ratio, headed, appUrl, hashing = true }) {
+  async start({ ratio, headed, appUrl, hashing = true, browser = 'chromium' }) {
     this.hashing = hashing;
-    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glintorb-chromium-'));
+    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), `glintorb-${browser}-`));
+    if (browser === 'firefox') return this.startFirefox({ ratio, headed });
     this.browser = await puppeteer.launch({
       executablePath: option('chromium', '/usr/bin/chromium'),
       ignoreDefaultArgs: true,
@@ -120,6 +121,25 @@ class Browser {
     // An app window's page may come a moment after the browser.
     const target = await this.browser.waitForTarget((candidate) => candidate.type() === 'page', { timeout: 30000 });
     this.page = await target.page();
+    await this.watch(this.page);
+    return { version: await this.browser.version() };
+  }
+
+  // Debian's Firefox ESR, driven over WebDriver BiDi: no driver program, nothing downloaded.
+  async startFirefox({ ratio, headed }) {
+    this.browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: option('firefox', '/usr/bin/firefox-esr'),
+      headless: !headed,
+      userDataDir: this.profile,
+      args: ['--width=1024', '--height=768'],
+      extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(ratio), 'browser.shell.checkDefaultBrowser': false },
+      handleSIGINT: false,
+      handleSIGTERM: false,
+      handleSIGHUP: false,
+    });
+    const pages = await this.browser.pages();
+    this.page = pages[0] || await this.browser.newPage();
     await this.watch(this.page);
     return { version: await this.browser.version() };
   }

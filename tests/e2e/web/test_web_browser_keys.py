@@ -1,6 +1,7 @@
 # The browser keeps its own keys while a game is on: zoom, the address bar, the focus moving
 # on, all typed with real key presses (xdotool) at a headed Chromium tab under Xvfb. Every key
 # still reaches the game, and a click on the board gives the keys back to it.
+import shutil
 import time
 
 import grid
@@ -89,8 +90,16 @@ class BrowserKeyTests(WebTestCase):
         self.assertIn(["x", True], game.evaluate("__keysStopped"), "Ctrl+X may cut as well as end the game")
 
     def test_real_keys_zoom_and_leave_the_page_and_a_click_gives_the_game_the_keys_again(self):
+        self.real_keys("chromium")
+
+    def test_in_firefox_too_real_keys_zoom_and_leave_the_page_and_a_click_gives_the_game_the_keys_again(self):
+        if not shutil.which("firefox-esr"):
+            self.skipTest("needs firefox-esr (Debian)")
+        self.real_keys("firefox")
+
+    def real_keys(self, browser):
         x_server = self.x_server()
-        game, window = self.game_in(x_server, app=False)
+        game, window = self.game_in(x_server, app=False, browser=browser)
         mark = game.drawn()
         x_server.xdotool("key", "--delay", "50", "alt+g", "n")
         game.wait_idle(mark, at_least=1)
