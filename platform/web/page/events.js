@@ -71,7 +71,12 @@ Glintorb.stopsBrowserAction = function (event) {
     case 'F10':
       return plain && !event.ctrlKey && !event.shiftKey;
   }
-  if (event.ctrlKey && plain && (event.code === 'KeyN' || event.code === 'KeyX')) return true;
+  if (event.ctrlKey && plain) {
+    // The letter as the program reads it: the key's own, else the one at its position.
+    const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
+      : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '';
+    if (letter === 'N' || letter === 'X') return true;
+  }
   return event.altKey && !event.ctrlKey && Glintorb.menu.hasMnemonic(Glintorb.menu.letterOfKey(event));
 };
 

@@ -62,11 +62,16 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
         if (registration.waiting) registration.waiting.postMessage('take over');
       };
       const whenLoaded = function () { Glintorb.compiled.then(handOver, handOver); };
+      // A worker may have begun installing before this page asked, or begin later.
+      const watch = function (worker) {
+        if (!worker) return;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') whenLoaded();
+        });
+      };
       whenLoaded();
-      registration.addEventListener('updatefound', function () {
-        const worker = registration.installing;
-        if (worker) worker.addEventListener('statechange', function () { if (worker.state === 'installed') whenLoaded(); });
-      });
+      watch(registration.installing);
+      registration.addEventListener('updatefound', function () { watch(registration.installing); });
     }, function (error) {
       console.warn('Glintorb works online only here: ' + error);
     });

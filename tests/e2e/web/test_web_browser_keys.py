@@ -23,6 +23,8 @@ RECORDER = """(() => {
     return true;
 })()"""
 
+OPEN_MENU = "document.querySelector('#menu-bar .menu-popup:not([hidden])')"
+
 # xdotool's key, the key's name in the page, whether the browser's action is stopped.
 KEYS = [
     ("Left", "ArrowLeft", True),
@@ -79,11 +81,11 @@ class BrowserKeyTests(WebTestCase):
             with self.subTest(key):
                 game.evaluate("__keysStopped.length = 0")
                 game.keys(key)
-                game.wait_for("!!document.querySelector('#menu-bar .menu-popup:not([hidden])')", what=f"{key} to open the menu")
+                game.wait_for(f"!!{OPEN_MENU}", what=f"{key} to open the menu")
                 self.assertTrue(all(stopped for key, stopped in game.evaluate("__keysStopped") if key not in ("Alt",)),
                                 game.evaluate("__keysStopped"))
                 game.keys("Escape")
-                game.wait_for("!document.querySelector('#menu-bar .menu-popup:not([hidden])')", what="the menu to close")
+                game.wait_for(f"!{OPEN_MENU}", what="the menu to close")
         game.evaluate("__keysStopped.length = 0")
         game.keys("ctrl+x")
         self.assertEndsCleanly(game)
@@ -115,17 +117,17 @@ class BrowserKeyTests(WebTestCase):
         game.wait_for("__keysToGame.filter(key => key !== 'Control' && key !== 'Shift').length >= 4", timeout=10,
                       what="the game to be given the four zoom keys")
 
-        # F6, Ctrl+L and Tab take the keys away from the page; a click on the board brings them back.
-        for key in ("F6", "ctrl+l", "Tab"):
+        # F6, Ctrl+L, Tab and Shift+Tab take the keys away from the board; a click on it brings them back.
+        for key in ("F6", "ctrl+l", "Tab", "shift+Tab"):
             with self.subTest(key):
-                given = len(game.evaluate("__keysToGame.filter(key => key !== 'Control')"))
+                tabs = self.keys_to_game(game).count("Tab")
                 x_server.xdotool("key", key)
                 game.wait_for("!document.hasFocus() || document.activeElement !== document.getElementById('game')",
                               timeout=10, what=f"{key} to move the focus off the board")
-                if key == "Tab":
+                if key.endswith("Tab"):
                     # The browser takes F6 and Ctrl+L before the page; Tab the page is given.
-                    game.wait_for(f"__keysToGame.filter(key => key !== 'Control').length > {given}", timeout=10,
-                                  what="the game to be given Tab")
+                    game.wait_for(f"__keysToGame.filter(key => key === 'Tab').length > {tabs}", timeout=10,
+                                  what=f"the game to be given {key}")
                 self.click_board(x_server, window, game)
                 goal = grid.MOVES["Right"](here) if here[0] < 4 else grid.MOVES["Left"](here)
                 x_server.xdotool("key", "Right" if goal == grid.MOVES["Right"](here) else "Left")

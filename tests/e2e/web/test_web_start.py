@@ -88,7 +88,8 @@ class StartTests(WebTestCase):
         frame = game.rect("#form")
         self.assertIsNotNone(frame, "the game's frame is not shown while the program loads")
         self.assertGreaterEqual((frame["width"], frame["height"]), (156, 155), f"the frame is {frame}")
-        note = game.evaluate(f"""(() => {{ const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        note = game.evaluate(f"""(() => {{
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
             for (let node; (node = walker.nextNode());) if (node.data.includes({json.dumps(LOADING)})) {{
                 const box = node.parentElement.getBoundingClientRect();
                 return {{x: box.x, y: box.y, width: box.width, height: box.height}}; }}
@@ -169,6 +170,11 @@ class StartTests(WebTestCase):
 
     def returning_player(self, cache_control):
         version_a = copy_page(self.folder())
+        # Version A went up an hour ago: a server tells B's files from A's by their times.
+        earlier = time.time() - 3600
+        for directory, _, names in os.walk(version_a):
+            for name in names:
+                os.utime(os.path.join(directory, name), (earlier, earlier))
         version_b = copy_page(self.folder())
         make_version_b(version_b)
         all_a, all_b = ({name: version for name, _, _ in CHANGES} for version in "AB")
@@ -197,7 +203,10 @@ class StartTests(WebTestCase):
             time.sleep(0.2)
             caches = self.worker_caches(game)
         self.assertEqual(len(caches), 1, f"the caches kept: {caches}")
-        self.assertNotEqual(caches, first_caches, "version B was not kept: the caches are still the first version's")
+        workers = game.evaluate("""navigator.serviceWorker.getRegistration().then(registration =>
+            ['installing', 'waiting', 'active'].map(kind => kind + ': ' + (registration[kind] || {}).state))""")
+        self.assertNotEqual(caches, first_caches, f"version B was not kept: the caches are still the first "
+                                                  f"version's; the workers: {workers}; asked for: {game.server.requested}")
         print(f"\nCache-Control {cache_control}: the first load after the update was "
               f"{'B' if seen == all_b else 'A'}; caches {first_caches} then {caches}")
         for online, path in ((True, "/index.html"), (False, "/"), (False, "/index.html"), (True, "/")):
