@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The page's zip as it goes out: one folder, and in it a README on serving the folder with
-the MIME type, the policy the page runs under and HTTPS for install and offline play.
-Usage: web_archive_readme.py CMAKE BUILD_DIR ARCHIVE PAGE_SERVER"""
+the MIME type, the policy the page runs under and HTTPS for install and offline play, and a
+service worker that lists every other file of the page with the digest of its bytes there.
+Usage: web_archive.py CMAKE BUILD_DIR ARCHIVE PAGE_SERVER"""
+import hashlib
+import json
 import os
 import re
 import subprocess
@@ -21,7 +24,14 @@ def main(cmake, build_dir, archive, page_server):
         if readme not in names:
             return f"the zip holds no {readme}: {names}"
         text = package.read(readme).decode("utf-8")
+        worker = package.read(f"{folder}/service-worker.js").decode("utf-8")
+        listed = json.loads(re.search(r"const FILES = (\{.*?\});", worker, re.S).group(1))
+        page = {name[len(folder) + 1:]: hashlib.sha256(package.read(name)).hexdigest() for name in names
+                if name.startswith(folder + "/") and name not in (readme, f"{folder}/service-worker.js")}
     problems = [f"members outside {folder}/: {outside}"] if outside else []
+    if listed != page:
+        wrong = sorted(name for name in set(listed) | set(page) if listed.get(name) != page.get(name))
+        problems.append(f"the service worker does not list the zip's page files as they are: {wrong}")
     for needed, why in (("application/wasm", "the .wasm files' MIME type"),
                         (f"Content-Security-Policy: {policy}", "the policy the page runs under"),
                         ("HTTPS", "HTTPS"), ("install", "installing the app"), ("offline", "offline play")):
