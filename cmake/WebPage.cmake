@@ -36,7 +36,6 @@ endforeach()
 list(TRANSFORM GLINTORB_PAGE_FILES PREPEND "'" OUTPUT_VARIABLE GLINTORB_PAGE_QUOTED)
 list(TRANSFORM GLINTORB_PAGE_QUOTED APPEND "'")
 list(JOIN GLINTORB_PAGE_QUOTED ", " GLINTORB_PAGE_FILE_LIST)
-configure_file(${GLINTORB_PAGE_SOURCE}/service-worker.js.in ${GLINTORB_PAGE_DIR}/service-worker.js @ONLY)
 configure_file(${GLINTORB_PAGE_SOURCE}/manifest.webmanifest.in ${GLINTORB_PAGE_DIR}/manifest.webmanifest @ONLY)
 
 set(GLINTORB_ICON_SOURCE ${PROJECT_SOURCE_DIR}/data/icons/glintorb.svg)
@@ -77,9 +76,26 @@ foreach(Entry maskable-512=512 apple-touch=180)
 endforeach()
 add_custom_target(glintorb_page_icons ALL DEPENDS ${GLINTORB_ICON_OUTPUTS})
 
+# The service worker, written once every other file is built: its cache is named after their
+# contents and it lists each one's digest (the folder itself, ./, is index.html).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(GLINTORB_PAGE_WORKER_FILES ${GLINTORB_PAGE_FILES})
+list(REMOVE_ITEM GLINTORB_PAGE_WORKER_FILES ./)
+set(GLINTORB_PAGE_WORKER_MAKER ${PROJECT_SOURCE_DIR}/cmake/PageServiceWorker.py)
+set(GLINTORB_PAGE_WORKER_TEMPLATE ${GLINTORB_PAGE_SOURCE}/service-worker.js.in)
+set(GLINTORB_PAGE_WORKER_INPUTS ${GLINTORB_PAGE_WORKER_FILES})
+list(TRANSFORM GLINTORB_PAGE_WORKER_INPUTS PREPEND ${GLINTORB_PAGE_DIR}/)
+add_custom_command(
+  OUTPUT ${GLINTORB_PAGE_DIR}/service-worker.js
+  COMMAND ${Python3_EXECUTABLE} ${GLINTORB_PAGE_WORKER_MAKER} ${GLINTORB_PAGE_WORKER_TEMPLATE} ${GLINTORB_PAGE_DIR}
+          ${GLINTORB_PAGE_WORKER_FILES}
+  DEPENDS glintorb ${GLINTORB_PAGE_WORKER_INPUTS} ${GLINTORB_PAGE_WORKER_MAKER} ${GLINTORB_PAGE_WORKER_TEMPLATE}
+  COMMENT "Writing the page's service worker for its files as built"
+  VERBATIM)
+add_custom_target(glintorb_page_worker ALL DEPENDS ${GLINTORB_PAGE_DIR}/service-worker.js)
+
 # The archive: one folder, glintorb-<version>-web, its entries in a fixed order and dated
 # SOURCE_DATE_EPOCH when it is set, so that the same sources give the same bytes.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(GLINTORB_WEB_ARCHIVE_NAME glintorb-${PROJECT_VERSION}-web)
 set(GLINTORB_WEB_ARCHIVE ${PROJECT_BINARY_DIR}/${GLINTORB_WEB_ARCHIVE_NAME}.zip)
 set(GLINTORB_ARCHIVE_ENTRIES ${GLINTORB_PAGE_FILES} service-worker.js)
@@ -91,10 +107,13 @@ foreach(Entry IN LISTS GLINTORB_ARCHIVE_ENTRIES)
   list(APPEND GLINTORB_ARCHIVE_MEMBERS ${GLINTORB_WEB_ARCHIVE_NAME}/${Entry}=${GLINTORB_PAGE_DIR}/${Entry})
   list(APPEND GLINTORB_ARCHIVE_SOURCES ${GLINTORB_PAGE_DIR}/${Entry})
 endforeach()
+# Beside the page's files, not among them: how to serve the folder.
+list(APPEND GLINTORB_ARCHIVE_MEMBERS ${GLINTORB_WEB_ARCHIVE_NAME}/README.txt=${GLINTORB_PAGE_SOURCE}/README.txt)
+list(APPEND GLINTORB_ARCHIVE_SOURCES ${GLINTORB_PAGE_SOURCE}/README.txt)
 add_custom_command(
   OUTPUT ${GLINTORB_WEB_ARCHIVE}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/ZipArchive.py ${GLINTORB_WEB_ARCHIVE} ${GLINTORB_ARCHIVE_MEMBERS}
-  DEPENDS glintorb glintorb_page_icons ${GLINTORB_ARCHIVE_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/ZipArchive.py
+  DEPENDS glintorb glintorb_page_icons glintorb_page_worker ${GLINTORB_ARCHIVE_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/ZipArchive.py
   COMMENT "Packing ${GLINTORB_WEB_ARCHIVE_NAME}.zip"
   VERBATIM)
 add_custom_target(web_archive DEPENDS ${GLINTORB_WEB_ARCHIVE})

@@ -40,7 +40,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
   desktop-file-utils appstream lintian dpkg-dev file man-db python3-xlib dbus-x11
   sway grim strace git openbox weston mutter kwin-wayland kwin-style-breeze dbus-daemon)
 
-# The page (WebAssembly through Emscripten, its tests under node and in Chromium).
+# The page (WebAssembly through Emscripten, its tests under node, in Chromium and in Firefox ESR).
 # Debian's npm comes apart from its nodejs; a nodejs from elsewhere (nodesource) brings
 # its own npm and conflicts with Debian's, so npm is asked for only where none is found.
 # WebKitGTK, Safari's engine, is driven from Python under Xvfb; Firefox through puppeteer's

@@ -62,8 +62,29 @@ Glintorb.events = {
   TAP: 5,
 };
 
-// Keys the browser keeps: reloading, full screen and its developer tools.
-Glintorb.browserKeys = new Set(['F5', 'F11', 'F12']);
+// The browser keeps every key but those whose own action would disturb play: scrolling
+// (arrows, Space), its menus where the game's menu has the key (Alt+letter, F10), and a new
+// window or cutting (Ctrl+N, Ctrl+X) where the page is given them. Each key reaches the game
+// all the same; Tab moves the focus on, and a click on the board brings it back.
+Glintorb.stopsBrowserAction = function (event) {
+  if (event.metaKey) return false;
+  // In the open menu Enter chooses; on its focused button it would click as well.
+  if (Glintorb.menu.isOpen() && event.key === 'Enter') return true;
+  const plain = !event.altKey;
+  switch (event.key) {
+    case 'ArrowLeft': case 'ArrowRight': case 'ArrowUp': case 'ArrowDown': case ' ':
+      return plain;
+    case 'F10':
+      return plain && !event.ctrlKey && !event.shiftKey;
+  }
+  if (event.ctrlKey && plain) {
+    // The letter as the program reads it: the key's own, else the one at its position.
+    const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
+      : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '';
+    if (letter === 'N' || letter === 'X') return true;
+  }
+  return event.altKey && !event.ctrlKey && Glintorb.menu.hasMnemonic(Glintorb.menu.letterOfKey(event));
+};
 
 window.addEventListener('keydown', function (event) {
   const target = event.target;
@@ -75,8 +96,8 @@ window.addEventListener('keydown', function (event) {
     }
     return;
   }
-  if (!Glintorb.events.accepting || Glintorb.browserKeys.has(event.key)) return;
-  event.preventDefault();
+  if (!Glintorb.events.accepting) return;
+  if (Glintorb.stopsBrowserAction(event)) event.preventDefault();
   const events = Glintorb.events;
   events.waitingKeys.push({ key: event.key, code: event.code, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey,
     altKey: event.altKey, preventDefault() {} });

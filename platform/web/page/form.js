@@ -24,9 +24,18 @@ Glintorb.form = {
   show() {
     const game = document.getElementById('game');
     game.hidden = false;
+    Glintorb.form.loaded();
     document.getElementById('tab-note').hidden = false;
     Glintorb.events.accepting = true;
     game.focus({ preventScroll: true });
+  },
+  // The frame shows a quiet note from the start until the program's form takes its place.
+  loaded() {
+    const game = document.getElementById('game');
+    game.classList.remove('loading');
+    game.removeAttribute('aria-busy');
+    const note = document.getElementById('loading-note');
+    if (note) note.remove();
   },
   focusGame() {
     const game = document.getElementById('game');
@@ -44,10 +53,11 @@ Glintorb.form = {
     ended.hidden = false;
     document.getElementById('start-again').focus({ preventScroll: true });
   },
-  showFault(text) {
+  showFault(text, heading) {
     this.hideGame();
-    console.error('Glintorb: ' + text);
-    document.getElementById('fault-text').textContent = 'Glintorb cannot run: ' + text;
+    // The console says it as the page does; a fault of the running game names the game only.
+    console.error((heading || 'Glintorb') + ': ' + text);
+    document.getElementById('fault-text').textContent = (heading || 'Glintorb cannot run') + ': ' + text;
     document.getElementById('fault').hidden = false;
   },
 };

@@ -106,6 +106,7 @@ Glintorb.menu = {
     Glintorb.form.focusGame();
   },
   isOpen() { return this.open >= 0; },
+  hasMnemonic(letter) { return letter !== '' && this.titles.some((title) => title.mnemonic === letter); },
   highlight(position) {
     const entry = this.titles[this.open];
     if (!entry) return;

@@ -102,12 +102,12 @@ class Browser {
     this.events = [];
   }
 
-  async start({ ratio, headed, appUrl, hashing = true, firefox }) {
+  async start({ ratio, headed, appUrl, hashing = true, browser = 'chromium', firefox }) {
     this.hashing = hashing;
-    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glintorb-chromium-'));
-    // Debian's Firefox instead, headless, through WebDriver BiDi: its own device pixel
-    // ratio stands in for page zoom.
-    if (firefox) return this.startFirefox({ ratio, hashing, firefox });
+    if (firefox) browser = 'firefox';
+    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), `glintorb-${browser}-`));
+    // Debian's Firefox instead: its own device pixel ratio stands in for page zoom.
+    if (browser === 'firefox') return this.startFirefox({ ratio, headed, firefox });
     this.browser = await puppeteer.launch({
       executablePath: option('chromium', '/usr/bin/chromium'),
       ignoreDefaultArgs: true,
@@ -127,18 +127,21 @@ class Browser {
     return { version: await this.browser.version() };
   }
 
-  async startFirefox({ ratio, firefox }) {
+  // Debian's Firefox ESR, driven over WebDriver BiDi: no driver program, nothing downloaded.
+  async startFirefox({ ratio, headed, firefox }) {
     this.browser = await puppeteer.launch({
       browser: 'firefox',
-      executablePath: firefox,
-      headless: true,
+      executablePath: firefox || option('firefox', '/usr/bin/firefox-esr'),
+      headless: !headed,
       userDataDir: this.profile,
-      extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(ratio) },
+      args: ['--width=1024', '--height=768'],
+      extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(ratio), 'browser.shell.checkDefaultBrowser': false },
       handleSIGINT: false,
       handleSIGTERM: false,
       handleSIGHUP: false,
     });
-    this.page = (await this.browser.pages())[0] || (await this.browser.newPage());
+    const pages = await this.browser.pages();
+    this.page = pages[0] || await this.browser.newPage();
     await this.watch(this.page);
     return { version: await this.browser.version() };
   }

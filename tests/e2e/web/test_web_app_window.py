@@ -22,8 +22,9 @@ class AppWindowTests(WebTestCase):
         x_server._start_xvfb()
         return x_server
 
-    def game_in(self, x_server, app):
-        game = web_rig.WebGame(page_folder(), ratio=1, display=x_server.display_name, app=app).start_for(self)
+    def game_in(self, x_server, app, browser="chromium"):
+        game = web_rig.WebGame(page_folder(), ratio=1, display=x_server.display_name, app=app,
+                               browser=browser).start_for(self)
         deadline = time.monotonic() + harness.START_TIMEOUT
         while len(chromium_windows(x_server)) != 1:
             if time.monotonic() > deadline:

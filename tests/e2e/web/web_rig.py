@@ -43,42 +43,52 @@ def missing_tools():
 
 
 class StaticServer:
-    """Serves one folder on 127.0.0.1 at a free port, every answer with the strict policy.
-    Remembers the paths asked for."""
+    """Serves one folder on 127.0.0.1 at a free port (or the one given), every answer with the
+    strict policy and the Cache-Control given (none when None). Paths in `held` are answered
+    only once release() is called. Remembers the paths asked for."""
 
-    def __init__(self, root, policy=CONTENT_SECURITY_POLICY):
+    def __init__(self, root, policy=CONTENT_SECURITY_POLICY, cache_control="no-store", port=0, held=(), types=None):
         self.root = root
         self.requested = []
+        self.released = threading.Event()
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                               ".wasm": "application/wasm", ".js": "text/javascript",
-                              ".webmanifest": "application/manifest+json", ".json": "application/json"}
+                              ".webmanifest": "application/manifest+json", ".json": "application/json",
+                              **(types or {})}
 
             def end_headers(self):
                 if policy:
                     self.send_header("Content-Security-Policy", policy)
-                self.send_header("Cache-Control", "no-store")
+                if cache_control:
+                    self.send_header("Cache-Control", cache_control)
                 super().end_headers()
 
             def do_GET(self):
                 server.requested.append(self.path)
+                if self.path in held:
+                    server.released.wait(REQUEST_TIMEOUT)
                 super().do_GET()
 
             def log_message(self, *args):
                 pass
 
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=root))
         self.httpd.daemon_threads = True
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def release(self):
+        self.released.set()
 
     @property
     def origin(self):
         return f"http://127.0.0.1:{self.httpd.server_address[1]}"
 
     def close(self):
+        self.released.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 
@@ -175,8 +185,9 @@ def logical_shot(shot, ratio):
 class WebGame(harness.Started, harness.Watched):
     """The page in one headless Chromium at one device pixel ratio, served by its own server."""
 
-    def __init__(self, page_folder, ratio=1, display=None, app=True):
+    def __init__(self, page_folder, ratio=1, display=None, app=True, browser="chromium"):
         self.page_folder = page_folder
+        self.browser = browser
         self.ratio = ratio
         # Headed on this X display, in an app window (--app) or a tab; headless without one.
         self.display = display
@@ -199,7 +210,7 @@ class WebGame(harness.Started, harness.Watched):
             self.bridge.request("reload", timeout=START_TIMEOUT)
         else:
             self.bridge = Bridge({"DISPLAY": self.display})
-            self.bridge.request("start", ratio=self.ratio, headed=True, timeout=START_TIMEOUT)
+            self.bridge.request("start", ratio=self.ratio, headed=True, browser=self.browser, timeout=START_TIMEOUT)
             self.bridge.request("open", url=self.origin + "/", timeout=START_TIMEOUT)
         self.wait_ready()
 
