@@ -334,7 +334,7 @@ class HomeScreenTests(TouchCase):
         kept = game.evaluate("fetch('service-worker.js').then(r => r.text())")
         loaded = game.evaluate("""[...document.querySelectorAll('script[src], link[href]')]
             .map(e => e.getAttribute('src') || e.getAttribute('href'))""")
-        missing = [name for name in loaded if f"'{name}'" not in kept]
+        missing = [name for name in loaded if f'"{name}"' not in kept]
         self.assertEqual(missing, [], "files the page loads that the service worker does not keep")
 
 
