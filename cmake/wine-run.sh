@@ -16,16 +16,17 @@ HOME=$dir/wine/home
 WINEPREFIX=$dir/wine/prefix
 # No Mono or Gecko installer, no menu entries or file associations on the machine.
 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-WINEDEBUG=${WINEDEBUG:--all}
+# Of Wine's own log only its errors: they tell why Wine ended a program, should it.
+WINEDEBUG=${WINEDEBUG:--all,err+all}
 export HOME WINEPREFIX WINEDLLOVERRIDES WINEDEBUG
 # The first run makes the prefix; runs started meanwhile wait for it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   flock "$dir/wine/home" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i && wineserver -w; }' >/dev/null 2>&1
 fi
 # Now and then Wine ends a program before it runs, with a failure status and nothing
-# written (once in a CI run here, in 0.02 s). Such a start is tried once more, and says so.
-# A program that ran has written something (GoogleTest always does), so no failure of a
-# program's own is tried again.
+# written (once in a CI run here, in 0.02 s). Such a start is tried once more, and says so
+# with what Wine logged of it. A program that ran has written something of its own
+# (GoogleTest always does), so no failure of a program's own is tried again.
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -33,9 +34,12 @@ run() {
   status=0
   wine "$@" >"$out" 2>"$err" || status=$?
 }
+# A line of Wine's own log: thread, class, channel.
+wine_log='^[0-9a-f]\{4\}:\(err\|warn\|fixme\|trace\):'
 run "$@"
-if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
-  echo "wine-run.sh: $1 ended with status $status before writing anything; starting it once more" >&2
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && ! grep -qv "$wine_log" "$err"; then
+  echo "wine-run.sh: Wine ended $1 with status $status before it wrote anything; starting it once more." \
+    "Wine's log of it: $(cat "$err")" >&2
   run "$@"
 fi
 cat "$out"

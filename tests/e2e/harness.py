@@ -211,6 +211,10 @@ class Board:
         return "\n".join(rows) + f"\ncursor {self.cursor()}"
 
 
+# A line of Wine's own log on a program's standard error: thread, class, channel.
+WINE_LOG_LINE = re.compile(r"^[0-9a-f]{4}:(err|warn|fixme|trace):")
+
+
 # How long a window must keep its size to count as unchanged: a compositor acts on its key
 # within milliseconds, and may show the window large for a moment.
 STEADY_SECONDS = 1.0
@@ -538,9 +542,9 @@ class Session(Started, Watched):
             if found:
                 break
             if time.monotonic() > deadline:
-                raise AssertionError("the game's window did not appear")
+                raise AssertionError("the game's window did not appear" + self._start_report())
             time.sleep(0.05)
-        assert len(found) == 1, f"expected one game window, found {found}"
+        assert len(found) == 1, f"expected one game window, found {found}" + self._start_report()
         self.window_id = int(found[0])
         self.window = self.display.create_resource_object("window", self.window_id)
         self.drawings = Drawings(self.display_name, self.window_id, CLIENT_HEIGHT * self.scale)
@@ -549,7 +553,7 @@ class Session(Started, Watched):
         while not self._painted():
             self.check_running()
             if time.monotonic() > deadline:
-                raise AssertionError("the game's window was not painted")
+                raise AssertionError("the game's window was not painted" + self._start_report())
             time.sleep(0.05)
         self.focus()
         self.launcher.wait_foreground(self.game_environment(), "Glintorb")
@@ -564,18 +568,40 @@ class Session(Started, Watched):
         bar = shot.crop(0, 0, width, height - board_height)
         return board.only(BACKGROUND) and any(is_dark(bar.pixel(i, j)) for i in range(width) for j in range(bar.height))
 
+    def _start_report(self):
+        """For a start that fails with the game running: what it said, and what Windows shows
+        of it (a box that tells why, where the game shows one)."""
+        report = f"; the game said: {self.said()!r}"
+        log = self.wine_log()
+        if log:
+            report += f"; Wine's log: {log!r}"
+        shown = self.launcher.windows_shown(self.game_environment(), "Glintorb")
+        if shown is not None:
+            report += "; Windows shows:\n" + shown
+        return report
+
     def check_running(self):
         if self.game.poll() is not None:
             # Gone: what it wrote last may still be in the pipe.
             said = self.said(wait=2)
             report = sanitizer_report(said)
             self.sanitizers_heard = self.sanitizers_heard or bool(report)
+            log = self.wine_log()
             raise GameExited(f"the game ended with status {self.game.returncode}; it said: "
-                             + (f"\n{report}" if report else repr(said)))
+                             + (f"\n{report}" if report else repr(said))
+                             + (f"; Wine's log: {log!r}" if log else ""))
+
+    def _lines(self, wine, wait=0):
+        text = self.errors.text(wait) if self.errors else ""
+        return "".join(line for line in text.splitlines(keepends=True) if bool(WINE_LOG_LINE.match(line)) == wine)
 
     def said(self, wait=0):
-        """What the game wrote on its standard error so far."""
-        return self.errors.text(wait) if self.errors else ""
+        """What the game wrote on its standard error so far, without Wine's log."""
+        return self._lines(False, wait)
+
+    def wine_log(self):
+        """What Wine logged on the game's standard error so far (only its errors: see launcher.py)."""
+        return self._lines(True)
 
     def printed_lines(self):
         """The lines the game wrote on its standard error, once it has ended."""

@@ -28,11 +28,12 @@ class Launcher:
         return ([self.program] if self.program else []) + [program, *arguments]
 
     def environment(self):
-        """What the launcher wants in the game's environment. Wine: no debug output on standard
-        error, and no Mono, Gecko or desktop menu entries written for the machine."""
+        """What the launcher wants in the game's environment. Wine: of its own log on standard
+        error only its errors, which the rig keeps apart from what the game says (see
+        harness.WINE_LOG_LINE), and no Mono, Gecko or desktop menu entries written for the machine."""
         if not self.wine:
             return {}
-        return {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
+        return {"WINEDEBUG": "-all,err+all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
 
     # Wine's menus draw their letters apart, the mnemonic's underline among them: a title's
     # letters lie further apart than Qt's, and the two titles further still.
@@ -106,6 +107,19 @@ class Launcher:
                 raise AssertionError(f"Windows did not make the window {caption!r} its foreground one within "
                                      f"{timeout} s; it holds {said!r}")
             time.sleep(0.1)
+
+    def windows_shown(self, environment, caption):
+        """Wine: what Windows holds for the visible windows captioned `caption`, read from the
+        Windows side (a box's lines among it), for a failure's message; None elsewhere."""
+        if not self.wine:
+            return None
+        probe = os.environ.get("GLINTORB_WINDOW_TEXT")
+        try:
+            result = subprocess.run([self.wine_program, probe, caption], env=environment, stdin=subprocess.DEVNULL,
+                                    capture_output=True, text=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            return "(the window text helper did not answer)"
+        return result.stdout.strip() or f"no window captioned {caption}"
 
     def stop(self, environment):
         """Ends what the launcher left running for the session: Wine's server and its desktop

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the Wine prefix that WINEPREFIX names, with HOME beside it, at the DPI given, unless
-it is already there at that DPI. Wine writes nothing into the machine's menus or elsewhere
-outside the two folders.
+it is already there at that DPI: the template that each suite's own prefix is copied from.
+Wine writes nothing into the machine's menus or elsewhere outside the two folders.
 
     WINEPREFIX=... HOME=... make_prefix.py 96|192"""
 import os
@@ -46,11 +46,17 @@ def main():
     marker = os.path.join(prefix, "glintorb-dpi")
     try:
         with open(marker) as made:
-            if int(made.read()) == dpi:
-                print(f"{prefix} is there, at {dpi} DPI")
-                return
+            marked = int(made.read())
     except (OSError, ValueError):
-        pass
+        marked = None
+    if marked == dpi:
+        # A program run in it brings it up to date with this Wine, should Wine have changed
+        # since it was made: the template, never a suite's copy of it (see own_prefix.py).
+        found = {key: dpi_of(key, wine) for key in DPI_KEYS}
+        run(server, "-w")
+        if all(value == dpi for value in found.values()):
+            print(f"{prefix} is there, at {dpi} DPI")
+            return
     shutil.rmtree(prefix, ignore_errors=True)
     os.makedirs(home, exist_ok=True)
     run(os.path.join(os.path.dirname(wine), "wineboot"), "-i")
