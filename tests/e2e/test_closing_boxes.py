@@ -1,15 +1,10 @@
 # Two and three help boxes open at once, closed in every order and every way a box closes:
 # the game must go on unharmed, and end cleanly with boxes still open.
-import time
 import unittest
 
 import harness
-from box_closing import ORDERS, ok_button
+from box_closing import ORDERS, PERTURBED, ok_button, wait_while_open, ways
 from e2e_case import GameTestCase
-
-# glibc fills freed memory with this byte: a box read after it was freed then reads garbage
-# and fails at once, even in a build without the sanitizers (AddressSanitizer ignores it).
-PERTURBED = {"MALLOC_PERTURB_": "85"}
 
 
 def by_button(game, box):
@@ -18,31 +13,11 @@ def by_button(game, box):
     game.click(box, x, y)
 
 
-def by_return(game, box):
-    game.focus(box)
-    game.keys("Return")
-
-
-def by_escape(game, box):
-    game.focus(box)
-    game.keys("Escape")
-
-
-def by_close_request(game, box):
-    game.request_close(box)
-
-
-WAYS = [("its OK button", by_button), ("Return", by_return), ("Escape", by_escape),
-        ("the window manager's close", by_close_request)]
+WAYS = ways(by_button, "the window manager's close")
 
 
 def wait_until_gone(game, box):
-    deadline = time.monotonic() + harness.START_TIMEOUT
-    while box in game.boxes():
-        game.check_running()
-        if time.monotonic() > deadline:
-            raise AssertionError("the box did not close")
-        time.sleep(0.02)
+    wait_while_open(game, box, harness.START_TIMEOUT)
     # A box that went with the whole game: say how the game ended, and what it wrote.
     if all(window[0] != game.window_id for window in game.top_windows()):
         game.wait_exit()

@@ -1,16 +1,11 @@
 # Two and three help boxes open at once on sway, closed in every order and every way a box
 # closes there: the game must go on unharmed, and end cleanly with boxes still open.
-import time
 import unittest
 
-from box_closing import ORDERS, ok_button
+from box_closing import ORDERS, PERTURBED, ok_button, wait_while_open, ways
 from harness import CLIENT_HEIGHT
 from wayland_case import WaylandTestCase
 from wayland_rig import START_TIMEOUT
-
-# glibc fills freed memory with this byte: a box read after it was freed then reads garbage
-# and fails at once, even in a build without the sanitizers (AddressSanitizer ignores it).
-PERTURBED = {"MALLOC_PERTURB_": "85"}
 
 
 def box_place(game, box):
@@ -23,31 +18,11 @@ def by_button(game, box):
     game.desktop.click(x + left, y + top)
 
 
-def by_return(game, box):
-    game.focus(box)
-    game.keys("Return")
-
-
-def by_escape(game, box):
-    game.focus(box)
-    game.keys("Escape")
-
-
-def by_close_request(game, box):
-    game.request_close(box)
-
-
-WAYS = [("its OK button", by_button), ("Return", by_return), ("Escape", by_escape),
-        ("the compositor's close", by_close_request)]
+WAYS = ways(by_button, "the compositor's close")
 
 
 def wait_until_gone(game, box):
-    deadline = time.monotonic() + START_TIMEOUT
-    while box in game.boxes():
-        game.check_running()
-        if time.monotonic() > deadline:
-            raise AssertionError("the box did not close")
-        time.sleep(0.02)
+    wait_while_open(game, box, START_TIMEOUT)
     # The game may be going with it: then say how it ended, and what it wrote.
     game.wait_exit(1)
     game.check_running()
