@@ -599,9 +599,10 @@ class Session(Started, Watched):
         """What the game wrote on its standard error so far, without Wine's log."""
         return self._lines(False, wait)
 
-    def wine_log(self):
-        """What Wine logged on the game's standard error so far (only its errors: see launcher.py)."""
-        return self._lines(True)
+    def wine_log(self, wait=0):
+        """What Wine logged on the game's standard error so far (only its errors, unless a test
+        asks Wine for more: see launcher.py)."""
+        return self._lines(True, wait)
 
     def printed_lines(self):
         """The lines the game wrote on its standard error, once it has ended."""

@@ -349,7 +349,7 @@ class WineWindowTests(GameTestCase):
         game.open_help(0)
         version_6 = re.compile(r"Loaded L\".*\\\\winsxs\\\\[^\"]*common-controls[^\"]*_6\.0\.[^\"]*\\\\comctl32\.dll\"",
                                re.IGNORECASE)
-        loaded = [line for line in game.said(wait=1).splitlines() if "comctl32" in line.lower()]
+        loaded = [line for line in game.wine_log(wait=1).splitlines() if "comctl32" in line.lower()]
         self.assertTrue(any(version_6.search(line) for line in loaded),
                         f"no Common Controls 6 loaded with the box open; of comctl32: {loaded}")
 
