@@ -43,26 +43,47 @@ TMenuItem* TMainMenu::FindShortCut(TShortCut Code) const
     return nullptr;
 }
 
+namespace {
+
+// A caption read once: the text as shown and where its mnemonic letter stands in it.
+struct TCaptionMarks {
+    std::string Text;
+    int Mnemonic = -1;
+};
+
+TCaptionMarks ReadCaption(const std::string& Caption)
+{
+    TCaptionMarks Marks;
+    for (std::size_t Index = 0; Index < Caption.size(); ++Index) {
+        if (Caption[Index] == '&') {
+            if (Index + 1 == Caption.size())
+                break; // a trailing mark shows nothing
+            ++Index;
+            // "&&" is a plain "&"; only the first single mark names the mnemonic.
+            if (Caption[Index] != '&' && Marks.Mnemonic < 0)
+                Marks.Mnemonic = static_cast<int>(Marks.Text.size());
+        }
+        Marks.Text += Caption[Index];
+    }
+    return Marks;
+}
+
+} // namespace
+
 char MnemonicOf(const std::string& Caption)
 {
-    for (std::size_t Index = 0; Index + 1 < Caption.size(); ++Index)
-        if (Caption[Index] == '&') {
-            if (Caption[Index + 1] != '&')
-                return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[Index + 1])));
-            ++Index; // "&&" is a plain "&"
-        }
-    return 0;
+    const TCaptionMarks Marks = ReadCaption(Caption);
+    if (Marks.Mnemonic < 0)
+        return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(Marks.Text[static_cast<std::size_t>(Marks.Mnemonic)])));
+}
+
+int MnemonicPosition(const std::string& Caption)
+{
+    return ReadCaption(Caption).Mnemonic;
 }
 
 std::string VisibleCaption(const std::string& Caption)
 {
-    std::string Text;
-    for (std::size_t Index = 0; Index < Caption.size(); ++Index) {
-        if (Caption[Index] == '&' && Index + 1 < Caption.size())
-            ++Index;
-        else if (Caption[Index] == '&')
-            continue;
-        Text += Caption[Index];
-    }
-    return Text;
+    return ReadCaption(Caption).Text;
 }

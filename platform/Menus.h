@@ -57,5 +57,7 @@ private:
 
 // The mnemonic letter a caption marks, upper-cased; 0 when it marks none.
 char MnemonicOf(const std::string& Caption);
+// Where the mnemonic letter stands in the caption as shown; -1 when none is marked.
+int MnemonicPosition(const std::string& Caption);
 // The caption as shown: without its "&" marks, "&&" read as "&".
 std::string VisibleCaption(const std::string& Caption);

@@ -6,18 +6,6 @@
 
 namespace {
 
-// Where the mnemonic letter stands in the caption as shown; -1 when none is marked.
-int MnemonicIndex(const std::string& Caption)
-{
-    for (std::size_t Index = 0; Index + 1 < Caption.size(); ++Index)
-        if (Caption[Index] == '&') {
-            if (Caption[Index + 1] != '&')
-                return static_cast<int>(VisibleCaption(Caption.substr(0, Index)).size());
-            ++Index;
-        }
-    return -1;
-}
-
 void AddItems(TFormWindow& Window, int Title, const TMenuItem& Parent)
 {
     for (int Index = 0; Index < Parent.Count(); ++Index) {
@@ -33,7 +21,8 @@ void AddItems(TFormWindow& Window, int Title, const TMenuItem& Parent)
         }
         const int Command = static_cast<int>(Window.Commands.size());
         Window.Commands.push_back(Item);
-        PageMenuAddItem(Title, VisibleCaption(Item->Caption()).c_str(), MnemonicIndex(Item->Caption()),
+        const std::string& Caption = Item->Caption();
+        PageMenuAddItem(Title, VisibleCaption(Caption).c_str(), MnemonicPosition(Caption), MnemonicOf(Caption),
                         ShortCutToText(Item->ShortCut()).c_str(), Command);
     }
 }
@@ -48,7 +37,9 @@ void FillMenuBar(TFormWindow& Window, const TMainMenu* Menu)
         return;
     for (int Index = 0; Index < Menu->Count(); ++Index) {
         const TMenuItem& Top = *Menu->Items(Index);
-        const int Title = PageMenuAddTitle(VisibleCaption(Top.Caption()).c_str(), MnemonicIndex(Top.Caption()));
+        const std::string& Caption = Top.Caption();
+        const int Title =
+            PageMenuAddTitle(VisibleCaption(Caption).c_str(), MnemonicPosition(Caption), MnemonicOf(Caption));
         AddItems(Window, Title, Top);
     }
 }

@@ -46,10 +46,11 @@ void PageShowFault(const char* Text);
 
 // --- The menu bar (js/PageMenu.js) ---
 void PageMenuClear();
-// A title on the bar; Mnemonic is the index of the underlined letter in Caption, or -1.
-int PageMenuAddTitle(const char* Caption, int Mnemonic);
+// A title on the bar; Mnemonic is the index of the underlined letter in Caption, or -1, and
+// Letter the key that opens it (upper case), or 0.
+int PageMenuAddTitle(const char* Caption, int Mnemonic, char Letter);
 // An item under a title; Command comes back in the menu event when it is chosen.
-void PageMenuAddItem(int Title, const char* Caption, int Mnemonic, const char* ShortCut, int Command);
+void PageMenuAddItem(int Title, const char* Caption, int Mnemonic, char Letter, const char* ShortCut, int Command);
 void PageMenuAddLine(int Title);
 
 // --- Message boxes (js/PageBoxes.js) ---

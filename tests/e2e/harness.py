@@ -19,6 +19,7 @@ from Xlib.ext import damage
 
 import grid
 import launcher
+import xdotool
 
 CLIENT_WIDTH = 156
 CLIENT_HEIGHT = 155
@@ -690,10 +691,7 @@ class Session(Started, Watched):
     # Input.
 
     def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=120)
-        if check and result.returncode != 0:
-            raise AssertionError(f"xdotool {' '.join(args[:6])} failed: {result.stderr}")
-        return result.stdout
+        return xdotool.run(self.env, *args, check=check)
 
     def focus(self, window_id=None):
         if self.window_manager is not None:

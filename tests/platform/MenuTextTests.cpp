@@ -44,6 +44,13 @@ TEST(Mnemonic, IsTheLetterAfterTheAmpersand)
     EXPECT_EQ(MnemonicOf("Trailing&"), 0);
     EXPECT_EQ(VisibleCaption("E&xit"), "Exit");
     EXPECT_EQ(VisibleCaption("Salt && &Pepper"), "Salt & Pepper");
+    EXPECT_EQ(VisibleCaption("Trailing&"), "Trailing");
+    // Where the letter stands in the caption as shown, so a back end can underline it.
+    EXPECT_EQ(MnemonicPosition("E&xit"), 1);
+    EXPECT_EQ(MnemonicPosition("Salt && &Pepper"), 7);
+    EXPECT_EQ(MnemonicPosition("&A&B"), 0);
+    EXPECT_EQ(MnemonicPosition("Help"), -1);
+    EXPECT_EQ(MnemonicPosition("Trailing&"), -1);
 }
 
 TEST(MenuShortCut, FindsTheLeafThatHasIt)

@@ -43,11 +43,13 @@ mergeInto(LibraryManager.library, {
   PageShowFault: function (text) { Glintorb.form.showFault(UTF8ToString(text)); },
 
   PageMenuClear: function () { Glintorb.menu.clear(); },
-  PageMenuAddTitle: function (caption, mnemonic) {
-    return Glintorb.menu.addTitle(UTF8ToString(caption), mnemonic);
+  // The letter comes as a character code, 0 for none.
+  PageMenuAddTitle: function (caption, mnemonic, letter) {
+    return Glintorb.menu.addTitle(UTF8ToString(caption), mnemonic, letter > 0 ? String.fromCharCode(letter) : '');
   },
-  PageMenuAddItem: function (title, caption, mnemonic, shortCut, command) {
-    Glintorb.menu.addItem(title, UTF8ToString(caption), mnemonic, UTF8ToString(shortCut), command);
+  PageMenuAddItem: function (title, caption, mnemonic, letter, shortCut, command) {
+    Glintorb.menu.addItem(title, UTF8ToString(caption), mnemonic, letter > 0 ? String.fromCharCode(letter) : '',
+                          UTF8ToString(shortCut), command);
   },
   PageMenuAddLine: function (title) { Glintorb.menu.addLine(title); },
 

@@ -32,7 +32,8 @@ Glintorb.menu = {
     this.bar().replaceChildren();
     this.titles = [];
   },
-  addTitle(text, mnemonic) {
+  // The caption comes as shown, with the mnemonic's place in it and its upper-case letter.
+  addTitle(text, mnemonic, letter) {
     const index = this.titles.length;
     const holder = document.createElement('div');
     holder.className = 'menu';
@@ -53,10 +54,10 @@ Glintorb.menu = {
     this.bar().appendChild(holder);
     button.addEventListener('click', () => (this.open === index ? this.close() : this.show(index, -1)));
     button.addEventListener('mouseenter', () => { if (this.open >= 0 && this.open !== index) this.show(index, -1); });
-    this.titles.push({ button: button, popup: popup, mnemonic: this.letterOf(text, mnemonic), items: [] });
+    this.titles.push({ button: button, popup: popup, mnemonic: letter, items: [] });
     return index;
   },
-  addItem(title, text, mnemonic, shortCut, command) {
+  addItem(title, text, mnemonic, letter, shortCut, command) {
     const entry = this.titles[title];
     const button = document.createElement('button');
     button.type = 'button';
@@ -71,7 +72,7 @@ Glintorb.menu = {
     button.appendChild(keys);
     entry.popup.appendChild(button);
     const position = entry.items.length;
-    entry.items.push({ element: button, mnemonic: this.letterOf(text, mnemonic), command: command });
+    entry.items.push({ element: button, mnemonic: letter, command: command });
     button.addEventListener('click', () => this.choose(title, position));
     button.addEventListener('mouseenter', () => this.highlight(position));
   },
@@ -81,7 +82,6 @@ Glintorb.menu = {
     line.setAttribute('role', 'separator');
     this.titles[title].popup.appendChild(line);
   },
-  letterOf(text, mnemonic) { return mnemonic >= 0 && mnemonic < text.length ? text[mnemonic].toUpperCase() : ''; },
 
   show(index, active) {
     this.close();

@@ -2,8 +2,8 @@
 # Content-Security-Policy, opened in Debian's Chromium through bridge.js, typed at and
 # photographed from outside. Boards are read with the Linux tests' harness and grid.
 import base64
-import functools
 import http.server
+import importlib.util
 import json
 import math
 import os
@@ -16,7 +16,19 @@ import time
 import harness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CONTENT_SECURITY_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+
+
+def _load_page_server():
+    # The script a user serves the page with: the tests serve it the same way, under its policy.
+    path = os.path.join(HERE, "..", "..", "..", "scripts", "page-server.py")
+    spec = importlib.util.spec_from_file_location("page_server", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+page_server = _load_page_server()
+CONTENT_SECURITY_POLICY = page_server.POLICY
 START_TIMEOUT = 60
 REQUEST_TIMEOUT = 120
 
@@ -51,31 +63,15 @@ class StaticServer:
         self.root = root
         self.requested = []
         self.released = threading.Event()
-        server = self
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                              ".wasm": "application/wasm", ".js": "text/javascript",
-                              ".webmanifest": "application/manifest+json", ".json": "application/json",
-                              **(types or {})}
+        def on_get(path):
+            self.requested.append(path)
+            if path in held:
+                self.released.wait(REQUEST_TIMEOUT)
 
-            def end_headers(self):
-                if policy:
-                    self.send_header("Content-Security-Policy", policy)
-                if cache_control:
-                    self.send_header("Cache-Control", cache_control)
-                super().end_headers()
-
-            def do_GET(self):
-                server.requested.append(self.path)
-                if self.path in held:
-                    server.released.wait(REQUEST_TIMEOUT)
-                super().do_GET()
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=root))
+        handler = page_server.page_handler(root, policy=policy, cache_control=cache_control, types=types,
+                                           on_get=on_get)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

@@ -17,6 +17,7 @@ from Xlib import X
 
 import harness
 import wayland_rig
+import xdotool
 
 START_TIMEOUT = 60
 # The X screen's part beyond weston's window, where the pointer goes to leave it.
@@ -159,10 +160,7 @@ class Desktop(harness.Session):
     # Input, through X to weston's window; each call returns once the X server has it.
 
     def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *args], env=self.x_env, capture_output=True, text=True, timeout=120)
-        if check and result.returncode != 0:
-            raise AssertionError(f"xdotool {' '.join(args[:6])} failed: {result.stderr}")
-        return result.stdout
+        return xdotool.run(self.x_env, *args, check=check)
 
     def send(self, command):
         """The commands of wayland_rig's input client: key, press, release, move, down, up, click."""
