@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # The page in WebKitGTK, Safari's engine, under a private Xvfb: it loads under the strict
-# policy with no error, and a new game, cursor moves and a turn by keys, and one tap, all
-# read from the screen. WebKitGTK under X has no touch screen, so the tap is the pointer
-# event a finger gives, dispatched on the board from a script.
+# policy with no error; a game by keys, and a whole game by taps alone (the menu, the
+# board, both turn buttons, the help boxes), all read from the screen. WebKitGTK under X
+# has no touch screen, so each tap is the events a finger gives, dispatched from a script.
 #
 #   webkit_page.py PAGE_FOLDER      (exit 77 when WebKitGTK's Python bindings are missing)
 import json
@@ -26,7 +26,9 @@ except (ImportError, ValueError) as missing:
 
 import grid
 import harness
+import touch_rig
 import web_rig
+from test_web_page import BOXES as HELP_BOXES
 
 # Errors and rejected promises of the page, kept from before its own scripts run.
 ERROR_WATCH = """window.__webkitErrors = [];
@@ -107,13 +109,22 @@ class WebKitPage:
 
 
 class WebKitTests(unittest.TestCase):
-    def setUp(self):
-        self.xvfb, display = start_xvfb()
+    # One X server for all the tests: GTK ends the process when its display goes.
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb, display = start_xvfb()
         os.environ["DISPLAY"] = display
         os.environ["GDK_BACKEND"] = "x11"
-        self.server = web_rig.StaticServer(sys.argv[1])
         from Xlib import display as xdisplay
-        self.x = xdisplay.Display(display)
+        cls.x = xdisplay.Display(display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+        harness.terminate(cls.xvfb)
+
+    def setUp(self):
+        self.server = web_rig.StaticServer(sys.argv[1])
         self.page = WebKitPage(self.server.origin + "/")
         self.addCleanup(self.close)
 
@@ -121,8 +132,6 @@ class WebKitTests(unittest.TestCase):
         self.page.window.destroy()
         self.page.pump(0.1)
         self.server.close()
-        self.x.close()
-        harness.terminate(self.xvfb)
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], check=True, env=dict(os.environ))
@@ -165,6 +174,106 @@ class WebKitTests(unittest.TestCase):
             if time.monotonic() > deadline:
                 raise AssertionError(f"no settled board {what}:\n{board.describe()}\n{board.problems()}")
             last = board
+
+    def tap(self, x, y):
+        """What a finger gives at a point of the page: pointerdown, pointerup and click on
+        what lies there (a pointerdown the page keeps stops the mouse's events, not the click)."""
+        self.page.evaluate(f"""(() => {{
+            const target = document.elementFromPoint({x}, {y});
+            if (!target) return false;
+            const init = {{bubbles: true, cancelable: true, composed: true, pointerType: 'touch', isPrimary: true,
+                           pointerId: 7, clientX: {x}, clientY: {y}, button: 0, buttons: 1}};
+            target.dispatchEvent(new PointerEvent('pointerdown', init));
+            target.dispatchEvent(new PointerEvent('pointerup', Object.assign({{}}, init, {{buttons: 0}})));
+            target.dispatchEvent(new PointerEvent('click', Object.assign({{}}, init, {{buttons: 0}})));
+            return true;
+        }})()""")
+        self.page.pump(0.1)
+
+    def tap_rect(self, box):
+        self.tap(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
+
+    def tap_triangle(self, cursor):
+        box = self.canvas()
+        sum_x, sum_y = grid.centroid(cursor)
+        self.tap(box["x"] + sum_x / 3 * box["width"] / harness.CLIENT_WIDTH,
+                 box["y"] + sum_y / 3 * box["height"] / harness.CLIENT_HEIGHT)
+
+    def rects(self, selector):
+        return self.page.evaluate(f"""[...document.querySelectorAll({json.dumps(selector)})]
+            .map(e => e.getBoundingClientRect()).map(b => ({{x: b.x, y: b.y, width: b.width, height: b.height}}))""")
+
+    def open_popup(self):
+        return self.page.evaluate(f"""[...document.querySelectorAll({json.dumps(web_rig.MENU_POPUPS)})]
+            .findIndex(popup => popup.getClientRects().length > 0)""")
+
+    def tap_menu(self, title, item):
+        self.tap_rect(self.rects(web_rig.MENU_TITLES)[title])
+        self.wait_until(lambda: self.open_popup() == title, f"menu {title} to open on a tap")
+        self.tap_rect(self.popup_entries(title)[item])
+        self.wait_until(lambda: self.open_popup() < 0, "the menu to close")
+
+    def popup_entries(self, title):
+        return self.page.evaluate(f"""[...document.querySelectorAll({json.dumps(web_rig.MENU_POPUPS)})[{title}].children]
+            .map(e => e.getBoundingClientRect()).map(b => ({{x: b.x, y: b.y, width: b.width, height: b.height}}))""")
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + TIMEOUT
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what} did not come within {TIMEOUT} s")
+            self.page.pump(0.05)
+
+    def shown_boxes(self):
+        return self.page.evaluate(f"""[...document.querySelectorAll({json.dumps(web_rig.BOXES)})]
+            .filter(box => box.getClientRects().length > 0).map(box => ({{
+                lines: [...box.querySelectorAll('.message-box-line')].map(line => line.textContent),
+                ok: (r => ({{x: r.x, y: r.y, width: r.width, height: r.height}}))(
+                    box.querySelector('.message-box-ok').getBoundingClientRect())}}))""")
+
+    def test_a_whole_game_by_taps_alone_in_webkit(self):
+        page = self.page
+        page.wait_for("document.querySelector('#board') && document.querySelector('#board').width > 0 &&"
+                      " document.querySelectorAll('#menu-bar .menu-title').length >= 2", "the board and menu bar")
+        self.tap_menu(0, 0)
+        board = self.settled("after Game > New by taps")
+        self.assertEqual(board.cursor(), grid.START)
+        self.assertFalse(page.evaluate("document.getElementById('turn-buttons').hidden"),
+                         "the turn buttons did not show after the first tap")
+        # Far corners, the middle and both kinds of triangle.
+        cursors = grid.valid_cursors()
+        for cursor in (cursors[-1], cursors[len(cursors) // 2], cursors[1], (4, 5, True), cursors[len(cursors) // 3]):
+            self.tap_triangle(cursor)
+            self.assertEqual(self.settled(f"after a tap on {cursor}").cursor(), cursor, f"a tap on {cursor}")
+        here = self.settled("before the turns").cursor()
+        for name, clockwise in touch_rig.TURN_BUTTONS.items():
+            spot = grid.turn_spot(board.colours, here, not here[2], clockwise, completes_line=False)
+            self.assertIsNotNone(spot, board.describe())
+            self.tap_triangle(spot)
+            board = self.settled(f"at the spot for {name}")
+            self.assertEqual(board.cursor(), spot)
+            button = page.evaluate(f"""(b => (r => ({{x: r.x, y: r.y, width: r.width, height: r.height}}))(
+                b.getBoundingClientRect()))([...document.querySelectorAll('button')]
+                .find(b => b.getAttribute('aria-label') === {json.dumps(name)}))""")
+            self.assertGreater(button["width"], 0, f"{name} is not shown")
+            self.tap_rect(button)
+            after = self.settled(f"after {name}")
+            self.assertEqual(after.colours, grid.turned(board.colours, spot, clockwise),
+                             f"{name} did not turn {'clockwise' if clockwise else 'counter-clockwise'}"
+                             f"\nbefore:\n{board.describe()}\nafter:\n{after.describe()}")
+            self.assertEqual(after.cursor(), spot)
+            board, here = after, spot
+        for (item, lines), title in zip(HELP_BOXES, ("Info", "Instructions")):
+            self.tap_menu(1, item)
+            self.wait_until(lambda: len(self.shown_boxes()) == 1, f"the {title} box")
+            box = self.shown_boxes()[0]
+            self.assertEqual(box["lines"], lines, f"the {title} box")
+            self.tap_rect(box["ok"])
+            self.wait_until(lambda: self.shown_boxes() == [], f"the {title} box to close on a tap of OK")
+            self.assertEqual(self.settled(f"after the {title} box").colours, board.colours,
+                             f"the {title} box changed the board")
+        self.assertEqual(page.evaluate("window.__webkitErrors"), [], "the page reported errors")
+        self.assertTrue(page.evaluate("document.getElementById('fault').hidden"), "the page shows a fault")
 
     def test_a_game_by_keys_and_a_tap_in_webkit(self):
         page = self.page
