@@ -34,8 +34,9 @@ run() {
   status=0
   wine "$@" >"$out" 2>"$err" || status=$?
 }
-# A line of Wine's own log: thread, class, channel.
-wine_log='^[0-9a-f]\{4\}:\(err\|warn\|fixme\|trace\):'
+# A line of Wine's own log: thread, class, channel; before a process's first thread is set
+# up, Wine writes its lines without the thread.
+wine_log='^\([0-9a-f]\{4\}:\)\{0,1\}\(err\|warn\|fixme\|trace\):'
 run "$@"
 if [ "$status" -ne 0 ] && [ ! -s "$out" ] && ! grep -qv "$wine_log" "$err"; then
   echo "wine-run.sh: Wine ended $1 with status $status before it wrote anything; starting it once more." \

@@ -9,6 +9,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -212,8 +213,9 @@ class Board:
         return "\n".join(rows) + f"\ncursor {self.cursor()}"
 
 
-# A line of Wine's own log on a program's standard error: thread, class, channel.
-WINE_LOG_LINE = re.compile(r"^[0-9a-f]{4}:(err|warn|fixme|trace):")
+# A line of Wine's own log on a program's standard error: thread, class, channel. Before a
+# process's first thread is set up Wine writes its lines without the thread.
+WINE_LOG_LINE = re.compile(r"^([0-9a-f]{4}:)?(err|warn|fixme|trace):")
 
 
 # How long a window must keep its size to count as unchanged: a compositor acts on its key
@@ -459,6 +461,7 @@ class Session(Started, Watched):
         self.display = None
         self.drawings = None
         self.errors = None
+        self._wine_retried = False  # a start Wine itself failed has been tried again
         self.sanitizers_heard = False  # a sanitizer report was shown already
         self.window = None
         self.workdir = tempfile.mkdtemp(prefix="glintorb-e2e-")
@@ -531,13 +534,20 @@ class Session(Started, Watched):
         return env
 
     def start_game(self):
-        self.game = subprocess.Popen(self.launcher.command(self.program), env=self.game_environment(),
-                                     stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=_child_setup)
-        self.errors = ErrorOutput(self.game.stderr)
+        self._launch_game()
         deadline = time.monotonic() + START_TIMEOUT
         while True:
-            self.check_running()
+            try:
+                self.check_running()
+            except GameExited:
+                if not self._ended_by_wine_before_it_ran():
+                    raise
+                # Wine's own failure, shown by its log: the game never ran. Said, and tried once more.
+                print(f"Wine ended the game at its start, before the game ran (status {self.game.returncode};"
+                      f" Wine's log: {self.wine_log()!r}); starting it once more", file=sys.stderr, flush=True)
+                self.errors.close()
+                self._launch_game()
+                self.check_running()
             found = self.xdotool("search", "--onlyvisible", "--pid", str(self.game.pid), "--name", "^Glintorb$",
                                  check=False).split()
             if found:
@@ -558,6 +568,22 @@ class Session(Started, Watched):
             time.sleep(0.05)
         self.focus()
         self.launcher.wait_foreground(self.game_environment(), "Glintorb")
+
+    def _launch_game(self):
+        self.game = subprocess.Popen(self.launcher.command(self.program), env=self.game_environment(),
+                                     stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=_child_setup)
+        self.errors = ErrorOutput(self.game.stderr)
+
+    def _ended_by_wine_before_it_ran(self):
+        """Whether Wine ended the game at its start, before any of the game's code ran: Wine
+        logged its own failure to set the process up (its address space, as seen in a CI run:
+        "failed to map the shared user data"), and the game wrote nothing, where each of its
+        own fatal paths writes a line before anything else. Once a session at the most."""
+        if not self.launcher.wine or self._wine_retried or self.said():
+            return False
+        self._wine_retried = True
+        return "virtual_alloc_first_teb" in self.wine_log() or "failed to map" in self.wine_log()
 
     def _painted(self):
         x, y, width, height = self.geometry()

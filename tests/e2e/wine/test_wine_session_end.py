@@ -4,6 +4,7 @@
 # another X client destroys is not one Wine tells the program of: no message reaches it, so
 # that case is not Windows's to handle.)
 import subprocess
+import sys
 import unittest
 
 import harness
@@ -13,8 +14,16 @@ from test_session_end import during_a_cascade, kill_the_game_client, kill_the_x_
 
 def end_the_windows_session(game):
     # What logging off does to every program: WM_QUERYENDSESSION, then WM_ENDSESSION.
-    result = subprocess.run([game.launcher.program, "wineboot", "--end-session"], env=game.game_environment(),
-                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    def end():
+        return subprocess.run([game.launcher.program, "wineboot", "--end-session"], env=game.game_environment(),
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    result = end()
+    if result.returncode != 0 and "virtual_alloc_first_teb" in result.stderr:
+        # Wine could not set the process up, before wineboot ran (seen in a CI run): Wine's own
+        # failure, said and tried once more.
+        print(f"Wine ended wineboot at its start: {result.stderr.strip()!r}; starting it once more",
+              file=sys.stderr, flush=True)
+        result = end()
     assert result.returncode == 0, f"wineboot --end-session failed: {result.stderr}"
 
 
