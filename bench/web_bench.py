@@ -75,19 +75,20 @@ class Browser:
         self.bridge.close()
 
 
-def load_to_first_frame(server, ratio, loads):
+def load_to_first_frame(server, loads, new_browser, where=""):
     """Navigation start to the first animation frame that shows the menu bar above the board
-    in device pixels; each load in a new browser with a new profile, so nothing is cached."""
+    in device pixels; each load in a new browser (from new_browser) with a new profile, so
+    nothing is cached."""
     times = []
     for _ in range(loads):
-        browser = Browser(ratio)
+        browser = new_browser()
         try:
             browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
             # The watch script looks at every animation frame for the first that shows the page whole.
             browser.wait_for(READY)
             first = browser.evaluate("__glintorbWatch.firstWhole")
             if first is None:
-                fail("the watch script saw no frame with the page whole")
+                fail("the watch script saw no frame with the page whole" + where)
             times.append(first)
         finally:
             browser.close()
@@ -160,23 +161,6 @@ def phone_browser():
     browser.bridge.request("emulate", **PHONE)
     browser.bridge.request("addInitScript", source=TOUCH_WATCH)
     return browser
-
-
-def phone_load_to_first_frame(server, loads):
-    """As load_to_first_frame, on the emulated phone: the board grown, at scale 3."""
-    times = []
-    for _ in range(loads):
-        browser = phone_browser()
-        try:
-            browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
-            browser.wait_for(READY)
-            first = browser.evaluate("__glintorbWatch.firstWhole")
-            if first is None:
-                fail("the watch script saw no frame with the page whole on the phone")
-            times.append(first)
-        finally:
-            browser.close()
-    return times
 
 
 def tap_and_key_to_screen(server, count):
@@ -264,7 +248,7 @@ def main():
     game = web_rig.StaticServer(arguments.page)
     floor = web_rig.StaticServer(FLOOR)
     try:
-        loads = load_to_first_frame(game, 1, arguments.loads)
+        loads = load_to_first_frame(game, arguments.loads, lambda: Browser(1))
         figures["load_to_first_frame_ms"] = summary(loads)
         print("load to first frame, ratio 1, {count} loads: mean {mean:.1f} ms, median {median:.1f}, "
               "min {min:.1f}, max {max:.1f} (goal <= 150)".format(**summary(loads)))
@@ -290,7 +274,8 @@ def main():
                   "floor median {f[median]:.1f} ms (mean {f[mean]:.1f}), game / floor {q:.2f} (goal <= 1.1)".format(
                       ratio=ratio, g=summary(game_keys), f=summary(floor_keys), q=quotient))
 
-        phone_loads = phone_load_to_first_frame(game, arguments.loads)
+        # On the emulated phone: the board grown, at scale 3.
+        phone_loads = load_to_first_frame(game, arguments.loads, phone_browser, " on the phone")
         figures["phone_load_to_first_frame_ms"] = summary(phone_loads)
         print("load to first frame, emulated phone 390 x 844 at scale 3, {count} loads: mean {mean:.1f} ms, "
               "median {median:.1f}, min {min:.1f}, max {max:.1f} (goal <= 150)".format(**summary(phone_loads)))
