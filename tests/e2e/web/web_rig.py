@@ -21,9 +21,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def _load_page_server():
     # The script a user serves the page with: the tests serve it the same way, under its policy.
     path = os.path.join(HERE, "..", "..", "..", "scripts", "page-server.py")
-    spec = importlib.util.spec_from_file_location("page_server", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("page_server", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
