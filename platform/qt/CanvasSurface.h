@@ -14,9 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "BitmapResolution.h"
 #include "FrameSteps.h"
 #include "Graphics.h"
-#include "ScopedValue.h"
+#include "PaintComparison.h"
 
 class TCanvasSurface {
 public:
@@ -79,10 +80,7 @@ private:
     int LogicalHeight = 0;
     std::unique_ptr<QPainter> Painter;
     // What the painter holds now, so an unchanged pen or brush costs nothing.
-    TPen AppliedPen;
-    TBrush AppliedBrush;
-    bool PenApplied = false;
-    bool BrushApplied = false;
+    TAppliedPaint Applied;
     TUnits AppliedUnits = TUnits::Real;
 };
 
@@ -91,7 +89,7 @@ private:
 qreal BitmapPixelRatio();
 
 // Held by a paint box through its paint event, so bitmaps made there match its window.
-class TBitmapRatioScope : public TScopedValue<qreal> {
+class TBitmapRatioScope : public TBitmapResolution<qreal>::TPaintScope {
 public:
     explicit TBitmapRatioScope(qreal Ratio);
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "FrameDifference.h"
+
 namespace {
 
 void Fill(uchar* Bits, qsizetype Stride, const QRect& Area, QRgb Color)
@@ -29,26 +31,7 @@ bool SameStep(const TFrameStep& One, const TFrameStep& Other)
 QRegion StepsDifference(std::span<const TFrameStep> Before, std::span<const TFrameStep> After)
 {
     QRegion Difference;
-    if (Before.size() == After.size()) {
-        // Step for step: a pixel no changed step reaches is drawn by the same steps in both.
-        for (std::size_t Index = 0; Index < Before.size(); ++Index)
-            if (!SameStep(Before[Index], After[Index]))
-                Difference += QRegion(Before[Index].Area) + QRegion(After[Index].Area);
-        return Difference;
-    }
-    // Steps came or went (an empty cell draws none): what lies between the steps both begin
-    // with and the steps both end with.
-    std::size_t Head = 0;
-    while (Head < Before.size() && Head < After.size() && SameStep(Before[Head], After[Head]))
-        ++Head;
-    std::size_t Tail = 0;
-    while (Tail < Before.size() - Head && Tail < After.size() - Head
-           && SameStep(Before[Before.size() - 1 - Tail], After[After.size() - 1 - Tail]))
-        ++Tail;
-    for (std::size_t Index = Head; Index < Before.size() - Tail; ++Index)
-        Difference += Before[Index].Area;
-    for (std::size_t Index = Head; Index < After.size() - Tail; ++Index)
-        Difference += After[Index].Area;
+    ForEachDifferingStep(Before, After, SameStep, [&Difference](const TFrameStep& Step) { Difference += Step.Area; });
     return Difference;
 }
 

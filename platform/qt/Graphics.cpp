@@ -18,11 +18,9 @@
 
 #include "Application.h"
 #include "PlatformAccess.h"
+#include "PreparedShapes.h"
 
 namespace {
-
-// The ratio of the window whose paint event runs now; 0 outside paint events.
-qreal PaintingRatio = 0;
 
 QPen ToQPen(const TPen& Pen)
 {
@@ -40,52 +38,21 @@ QBrush ToQBrush(const TBrush& Brush)
     return Brush.Style == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color));
 }
 
-bool SamePen(const TPen& A, const TPen& B)
-{
-    return A.Color == B.Color && A.Width == B.Width && A.Style == B.Style;
-}
-
-bool SameBrush(const TBrush& A, const TBrush& B)
-{
-    return A.Color == B.Color && A.Style == B.Style;
-}
-
-// Antialiased outlined shapes cost tens of microseconds each to rasterise, and a frame is
-// the same few again and again: 63 bubbles of seven kinds and one cursor. Each distinct
+// Antialiased outlined shapes cost tens of microseconds each to rasterise. Each distinct
 // shape is rendered once at the surface's ratio into a small transparent image, kept as the
 // spans of its rows (the image itself is let go), and each frame draws those where the
 // shape's origin falls, on the nearest whole real pixel.
 // Where logical pixels map onto whole real ones (ratios 1 and 2) that is exactly where
 // the shape would have been drawn.
-enum class TShape { Ellipse, Polyline };
-
 struct TSprite {
-    TShape Shape;
-    std::vector<TPoint> Points; // an ellipse's width and height; a polyline's corners from its origin
-    TPen Pen;
-    TBrush Brush;
     QPoint Offset; // of the image's corner from the shape's origin, in real pixels
     std::shared_ptr<const TShapeSpans> Spans; // at ratio 1: drawn as they are
 };
 
-bool Matches(const TSprite& Sprite, TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
-             const TBrush& Brush)
-{
-    if (Sprite.Shape != Shape || Sprite.Points.size() != Points.size() || !SamePen(Sprite.Pen, Pen))
-        return false;
-    if (Shape == TShape::Ellipse && !SameBrush(Sprite.Brush, Brush))
-        return false;
-    for (std::size_t Index = 0; Index < Points.size(); ++Index)
-        if (Sprite.Points[Index].X != Points[Index].X - Origin.X
-            || Sprite.Points[Index].Y != Points[Index].Y - Origin.Y)
-            return false;
-    return true;
-}
-
-QPainterPath ShapePath(TShape Shape, const std::vector<TPoint>& Points)
+QPainterPath ShapePath(TShapeKind Shape, const std::vector<TPoint>& Points)
 {
     QPainterPath Path;
-    if (Shape == TShape::Ellipse) {
+    if (Shape == TShapeKind::Ellipse) {
         Path.addEllipse(QRectF(0, 0, Points[0].X, Points[0].Y));
     } else {
         Path.moveTo(Points[0].X, Points[0].Y);
@@ -95,59 +62,46 @@ QPainterPath ShapePath(TShape Shape, const std::vector<TPoint>& Points)
     return Path;
 }
 
-void Render(TSprite& Sprite, qreal Ratio)
+TSprite Render(const TShapeKey& Shape, qreal Ratio)
 {
-    const QPen Pen = ToQPen(Sprite.Pen);
-    const QPainterPath Path = ShapePath(Sprite.Shape, Sprite.Points);
+    const QPen Pen = ToQPen(Shape.Pen);
+    const QPainterPath Path = ShapePath(Shape.Kind, Shape.Points);
     // The pen's reach, mitred corners included, plus a real pixel for the antialiased edge.
     QRectF Reach = Path.boundingRect();
-    if (Sprite.Pen.Style != psClear)
+    if (Shape.Pen.Style != psClear)
         Reach |= QPainterPathStroker(Pen).createStroke(Path).boundingRect();
     const QPoint First(static_cast<int>(std::floor(Reach.left() * Ratio)) - 1,
                        static_cast<int>(std::floor(Reach.top() * Ratio)) - 1);
     const QPoint Last(static_cast<int>(std::ceil(Reach.right() * Ratio)) + 1,
                       static_cast<int>(std::ceil(Reach.bottom() * Ratio)) + 1);
-    Sprite.Offset = First;
     QImage Image(Last.x() - First.x(), Last.y() - First.y(), QImage::Format_ARGB32_Premultiplied);
     Image.fill(Qt::transparent);
     QPainter Painter(&Image);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.setWorldTransform(QTransform(Ratio, 0, 0, Ratio, -First.x(), -First.y()));
     Painter.setPen(Pen);
-    if (Sprite.Shape == TShape::Ellipse) {
-        Painter.setBrush(ToQBrush(Sprite.Brush));
-        Painter.drawEllipse(QRectF(0, 0, Sprite.Points[0].X, Sprite.Points[0].Y));
+    if (Shape.Kind == TShapeKind::Ellipse) {
+        Painter.setBrush(ToQBrush(Shape.Brush));
+        Painter.drawEllipse(QRectF(0, 0, Shape.Points[0].X, Shape.Points[0].Y));
     } else {
         Painter.setBrush(Qt::NoBrush);
         QPolygonF Line;
-        for (const TPoint& Point : Sprite.Points)
+        for (const TPoint& Point : Shape.Points)
             Line << QPointF(Point.X, Point.Y);
         Painter.drawPolyline(Line);
     }
     Painter.end();
-    Sprite.Spans = std::make_shared<const TShapeSpans>(Image);
+    return TSprite{First, std::make_shared<const TShapeSpans>(Image)};
 }
 
 // The sprites of one ratio: a new ratio (the window went to another screen) starts afresh.
-const TSprite& SpriteFor(TShape Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
+const TSprite& SpriteFor(TShapeKind Shape, std::span<const TPoint> Points, TPoint Origin, const TPen& Pen,
                          const TBrush& Brush, qreal Ratio)
 {
-    static qreal SpritesRatio = 0;
-    static std::vector<TSprite> Sprites;
-    constexpr std::size_t MostSprites = 64; // plenty for a board; a bound for anything else
-    if (Ratio != SpritesRatio || Sprites.size() >= MostSprites) {
-        Sprites.clear();
-        SpritesRatio = Ratio;
-    }
-    for (const TSprite& Sprite : Sprites)
-        if (Matches(Sprite, Shape, Points, Origin, Pen, Brush))
-            return Sprite;
-    TSprite Sprite{Shape, {}, Pen, Brush, {}, {}};
-    for (const TPoint& Point : Points)
-        Sprite.Points.push_back(TPoint{Point.X - Origin.X, Point.Y - Origin.Y});
-    Render(Sprite, Ratio);
-    Sprites.push_back(std::move(Sprite));
-    return Sprites.back();
+    static TPreparedShapes<TSprite> Sprites(64); // plenty for a board; a bound for anything else
+    Sprites.UseResolution(Ratio);
+    return Sprites.Find(Shape, Points, Origin, Pen, Brush,
+                        [Ratio](const TShapeKey& Key) { return Render(Key, Ratio); });
 }
 
 // A prepared shape placed on whole real pixels, blended straight instead of scaled.
@@ -196,17 +150,25 @@ TColor FromQColor(QColor Color)
     return RGB(Color.red(), Color.green(), Color.blue());
 }
 
+namespace {
+
+// Not the application's ratio: that is the highest of all screens, not the game's.
+TBitmapResolution<qreal> BitmapRatio(
+    []() -> std::optional<qreal> {
+        if (const TForm* Main = Application->MainForm())
+            return TPlatformAccess::Window(*Main).devicePixelRatioF();
+        return std::nullopt;
+    },
+    [] { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; });
+
+} // namespace
+
 qreal BitmapPixelRatio()
 {
-    if (PaintingRatio > 0)
-        return PaintingRatio;
-    // Not the application's ratio: that is the highest of all screens, not the game's.
-    if (const TForm* Main = Application->MainForm())
-        return TPlatformAccess::Window(*Main).devicePixelRatioF();
-    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return BitmapRatio.Current();
 }
 
-TBitmapRatioScope::TBitmapRatioScope(qreal Ratio) : TScopedValue(PaintingRatio, Ratio) {}
+TBitmapRatioScope::TBitmapRatioScope(qreal Ratio) : TPaintScope(BitmapRatio, Ratio) {}
 
 void TCanvasSurface::Reallocate(int Width, int Height, qreal Ratio, QColor Fill)
 {
@@ -331,7 +293,7 @@ QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnit
         Pixels.detach();
         Painter = std::make_unique<QPainter>(&Pixels);
         Painter->setRenderHint(QPainter::Antialiasing);
-        PenApplied = BrushApplied = false;
+        Applied.Forget();
         AppliedUnits = TUnits::Real;
     }
     // A board's 63 copies come in a row: switch units only when they change.
@@ -340,16 +302,10 @@ QPainter* TCanvasSurface::PainterFor(const TPen* Pen, const TBrush* Brush, TUnit
                                                              : QTransform());
         AppliedUnits = Units;
     }
-    if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
+    if (Pen && Applied.PenChanges(*Pen))
         Painter->setPen(ToQPen(*Pen));
-        AppliedPen = *Pen;
-        PenApplied = true;
-    }
-    if (Brush && !(BrushApplied && SameBrush(*Brush, AppliedBrush))) {
+    if (Brush && Applied.BrushChanges(*Brush))
         Painter->setBrush(ToQBrush(*Brush));
-        AppliedBrush = *Brush;
-        BrushApplied = true;
-    }
     return Painter.get();
 }
 
@@ -383,7 +339,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     if (Y2 < Y1)
         std::swap(Y1, Y2);
     const std::array<TPoint, 1> Size{{{X2 - X1, Y2 - Y1}}};
-    DrawSprite(Surface, SpriteFor(TShape::Ellipse, Size, TPoint{}, *Pen, *Brush, Surface.PixelRatio()),
+    DrawSprite(Surface, SpriteFor(TShapeKind::Ellipse, Size, TPoint{}, *Pen, *Brush, Surface.PixelRatio()),
                TPoint{X1, Y1});
 }
 
@@ -396,7 +352,7 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
         Origin.X = std::min(Origin.X, Point.X);
         Origin.Y = std::min(Origin.Y, Point.Y);
     }
-    DrawSprite(Surface, SpriteFor(TShape::Polyline, Points, Origin, *Pen, *Brush, Surface.PixelRatio()), Origin);
+    DrawSprite(Surface, SpriteFor(TShapeKind::Polyline, Points, Origin, *Pen, *Brush, Surface.PixelRatio()), Origin);
 }
 
 void TCanvas::Draw(int X, int Y, TBitmap* Graphic)

@@ -3,15 +3,29 @@
 #include "CanvasSurface.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "BitmapResolution.h"
 #include "Page.h"
 #include "PlatformAccess.h"
 
 namespace {
 
-double ScreenRatio = 0;
+// The paint box's ratio, once it has pixels; the page's before.
+double PaintBoxRatio = 0;
+
+TBitmapResolution<double> BitmapRatio(
+    []() -> std::optional<double> {
+        if (PaintBoxRatio > 0)
+            return PaintBoxRatio;
+        return std::nullopt;
+    },
+    [] {
+        static const double PageRatio = PageDevicePixelRatio(); // asked once
+        return PageRatio;
+    });
 
 // A colour for the page, or -1 for nothing drawn.
 int PenColorOf(const TPen& Pen) { return Pen.Style == psClear ? -1 : static_cast<int>(Pen.Color); }
@@ -19,14 +33,9 @@ int BrushColorOf(const TBrush& Brush) { return Brush.Style == bsClear ? -1 : sta
 
 } // namespace
 
-double BitmapPixelRatio()
-{
-    if (ScreenRatio <= 0)
-        ScreenRatio = PageDevicePixelRatio();
-    return ScreenRatio;
-}
+double BitmapPixelRatio() { return BitmapRatio.Current(); }
 
-void SetBitmapPixelRatio(double Ratio) { ScreenRatio = Ratio; }
+void SetBitmapPixelRatio(double Ratio) { PaintBoxRatio = Ratio; }
 
 TCanvasSurface::TCanvasSurface(TPlace Place)
     : Canvas(Place == TPlace::OnScreen ? PageCanvasCreateOnScreen() : PageCanvasCreateOffScreen())

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "ScopedValue.h"
+#include "BitmapResolution.h"
+#include "PaintComparison.h"
 #include "WindowsApi.h"
 
 class TCanvasSurface {
@@ -62,10 +63,7 @@ private:
     // nothing.
     HPEN PenObject = nullptr;
     HBRUSH BrushObject = nullptr;
-    TPen AppliedPen;
-    TBrush AppliedBrush;
-    bool PenApplied = false;
-    bool BrushApplied = false;
+    TAppliedPaint Applied;
 };
 
 // The DPI bitmaps sized from now on are made at: that of the window whose paint runs now,
@@ -73,7 +71,7 @@ private:
 unsigned BitmapDpi();
 
 // Held through a window's paint, so bitmaps made there match its DPI.
-class TBitmapDpiScope : public TScopedValue<unsigned> {
+class TBitmapDpiScope : public TBitmapResolution<unsigned>::TPaintScope {
 public:
     explicit TBitmapDpiScope(unsigned Dpi);
 };

@@ -8,28 +8,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Application.h"
 #include "DibSection.h"
 #include "Dpi.h"
+#include "FrameDifference.h"
 #include "PlatformAccess.h"
 #include "ShapeStamps.h"
 
 namespace {
-
-// The DPI of the window whose paint runs now; 0 outside paints.
-unsigned PaintingDpi = 0;
-
-bool SamePen(const TPen& A, const TPen& B)
-{
-    return A.Color == B.Color && A.Width == B.Width && A.Style == B.Style;
-}
-
-bool SameBrush(const TBrush& A, const TBrush& B)
-{
-    return A.Color == B.Color && A.Style == B.Style;
-}
 
 // A DIB section's pixel of a colour: 0x00RRGGBB.
 std::uint32_t PixelOf(TColor Color)
@@ -52,53 +41,22 @@ void FillPixels(std::uint32_t* Pixels, int Width, int Left, int Top, int Right, 
                     static_cast<std::size_t>(Right - Left) * sizeof(std::uint32_t));
 }
 
-// Two rows of pixels are compared a block at a time, with no branch inside a block, which
-// the compiler makes vector code of: a frame at 192 DPI compares 96 720 pixels, 56 us a
-// pass pixel by pixel under Wine and 10 us so.
-constexpr std::size_t CompareBlock = 16;
-
-bool BlockDiffers(const std::uint32_t* A, const std::uint32_t* B)
-{
-    std::uint32_t Differs = 0;
-    for (std::size_t Index = 0; Index < CompareBlock; ++Index)
-        Differs |= A[Index] ^ B[Index];
-    return Differs != 0;
-}
-
-// The first of Count pixels where A and B differ; Count where they do not.
-std::size_t FirstDifference(const std::uint32_t* A, const std::uint32_t* B, std::size_t Count)
-{
-    std::size_t Index = 0;
-    while (Index + CompareBlock <= Count && !BlockDiffers(A + Index, B + Index))
-        Index += CompareBlock;
-    while (Index < Count && A[Index] == B[Index])
-        ++Index;
-    return Index;
-}
-
-// One past the last of Count pixels where A and B differ, given that they differ at First.
-std::size_t EndOfDifference(const std::uint32_t* A, const std::uint32_t* B, std::size_t First, std::size_t Count)
-{
-    std::size_t End = Count;
-    while (End >= First + CompareBlock && !BlockDiffers(A + End - CompareBlock, B + End - CompareBlock))
-        End -= CompareBlock;
-    while (A[End - 1] == B[End - 1])
-        --End;
-    return End;
-}
+TBitmapResolution<unsigned> BitmapResolution(
+    []() -> std::optional<unsigned> {
+        if (const TForm* Main = Application->MainForm())
+            return TPlatformAccess::Window(*Main).Dpi();
+        return std::nullopt;
+    },
+    SystemDpi);
 
 } // namespace
 
 unsigned BitmapDpi()
 {
-    if (PaintingDpi > 0)
-        return PaintingDpi;
-    if (const TForm* Main = Application->MainForm())
-        return TPlatformAccess::Window(*Main).Dpi();
-    return SystemDpi();
+    return BitmapResolution.Current();
 }
 
-TBitmapDpiScope::TBitmapDpiScope(unsigned Dpi) : TScopedValue(PaintingDpi, Dpi) {}
+TBitmapDpiScope::TBitmapDpiScope(unsigned Dpi) : TPaintScope(BitmapResolution, Dpi) {}
 
 TCanvasSurface::~TCanvasSurface()
 {
@@ -126,7 +84,7 @@ void TCanvasSurface::Release()
     GdiMayHaveDrawn = false;
     PenObject = nullptr;
     BrushObject = nullptr;
-    PenApplied = BrushApplied = false;
+    Applied.Forget();
 }
 
 int TCanvasSurface::Real(int Logical) const
@@ -160,7 +118,7 @@ HDC TCanvasSurface::DrawingContext(const TPen* Pen, const TBrush* Brush)
     if (!MemoryContext)
         return nullptr;
     GdiMayHaveDrawn = true;
-    if (Pen && !(PenApplied && SamePen(*Pen, AppliedPen))) {
+    if (Pen && Applied.PenChanges(*Pen)) {
         const HPEN Made = Pen->Style == psClear
                               ? nullptr
                               : CreatePen(PS_SOLID, std::max(1, Real(Pen->Width)), Pen->Color);
@@ -168,17 +126,13 @@ HDC TCanvasSurface::DrawingContext(const TPen* Pen, const TBrush* Brush)
         if (PenObject)
             DeleteObject(PenObject);
         PenObject = Made;
-        AppliedPen = *Pen;
-        PenApplied = true;
     }
-    if (Brush && !(BrushApplied && SameBrush(*Brush, AppliedBrush))) {
+    if (Brush && Applied.BrushChanges(*Brush)) {
         const HBRUSH Made = Brush->Style == bsClear ? nullptr : CreateSolidBrush(Brush->Color);
         SelectObject(MemoryContext, Made ? static_cast<HGDIOBJ>(Made) : GetStockObject(NULL_BRUSH));
         if (BrushObject)
             DeleteObject(BrushObject);
         BrushObject = Made;
-        AppliedBrush = *Brush;
-        BrushApplied = true;
     }
     return MemoryContext;
 }
@@ -310,10 +264,9 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
             const std::uint32_t* const Start = From + static_cast<std::size_t>(Row) * Source.RealWidth() + FirstColumn;
             std::uint32_t* const Into = To + static_cast<std::size_t>(Row + Top) * Surface.RealWidth() + Left + FirstColumn;
             const auto Count = static_cast<std::size_t>(EndColumn - FirstColumn);
-            const std::size_t First = FirstDifference(Start, Into, Count);
+            const auto [First, Last] = DifferingRun(Start, Into, Count);
             if (First == Count)
                 continue;
-            const std::size_t Last = EndOfDifference(Start, Into, First, Count);
             std::copy(Start + First, Start + Last, Into + First);
             const int Column = Left + FirstColumn;
             Differs.left = std::min<LONG>(Differs.left, Column + static_cast<LONG>(First));

@@ -9,58 +9,40 @@
 #include <utility>
 
 #include "DibSection.h"
+#include "PreparedShapes.h"
 
 namespace {
 
-// More kinds of shape than the game ever draws; past this the oldest are all let go.
-constexpr std::size_t MostStamps = 128;
+// The pen and brush GDI is given, from a shape's: a clear one is GDI's null pen or brush.
+struct TGdiPaint {
+    explicit TGdiPaint(const TShapeKey& Shape)
+        : Pen(Shape.Pen.Style == psClear ? nullptr : CreatePen(PS_SOLID, Shape.Pen.Width, Shape.Pen.Color)),
+          Brush(Shape.Kind == TShapeKind::Polyline || Shape.Brush.Style == bsClear ? nullptr
+                                                                                   : CreateSolidBrush(Shape.Brush.Color))
+    {
+    }
+    ~TGdiPaint()
+    {
+        if (Pen)
+            DeleteObject(Pen);
+        if (Brush)
+            DeleteObject(Brush);
+    }
+    TGdiPaint(const TGdiPaint&) = delete;
+    TGdiPaint& operator=(const TGdiPaint&) = delete;
 
-enum class TShapeKind { Ellipse, Polyline };
-
-// A shape as GDI is asked for it, its corners from the anchor.
-struct TShape {
-    TShapeKind Kind;
-    std::span<const POINT> Corners; // an ellipse's box: its top left (the anchor) and bottom right
+    HPEN Pen;
+    HBRUSH Brush;
 };
-
-// A shape drawn once, and what it was drawn with.
-struct TKeptShape {
-    TShapeKind Kind;
-    std::vector<POINT> Corners;
-    TShapePaint Paint;
-    TShapeStamp Stamp;
-};
-
-// A handful of kinds at a time: a list is found through as fast as a map, and smaller.
-std::vector<TKeptShape>& Stamps()
-{
-    static std::vector<TKeptShape> Kept;
-    return Kept;
-}
-
-// Paints that give the same pixels: a clear pen's width and colour, and a clear brush's
-// colour, tell nothing.
-bool SamePaint(const TShapePaint& A, const TShapePaint& B)
-{
-    return A.HasPen == B.HasPen && A.HasBrush == B.HasBrush
-           && (!A.HasPen || (A.PenWidth == B.PenWidth && A.PenColor == B.PenColor))
-           && (!A.HasBrush || A.BrushColor == B.BrushColor);
-}
-
-bool SameCorners(std::span<const POINT> A, std::span<const POINT> B)
-{
-    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
-                      [](const POINT& P, const POINT& Q) { return P.x == Q.x && P.y == Q.y; });
-}
 
 // GDI's drawing of the shape, its anchor at X, Y.
-void DrawShape(HDC Context, const TShape& Shape, int X, int Y)
+void DrawShape(HDC Context, const TShapeKey& Shape, int X, int Y)
 {
     std::vector<POINT> Placed;
-    for (const POINT& Corner : Shape.Corners)
-        Placed.push_back(POINT{Corner.x + X, Corner.y + Y});
+    for (const TPoint& Corner : Shape.Points)
+        Placed.push_back(POINT{Corner.X + X, Corner.Y + Y});
     if (Shape.Kind == TShapeKind::Ellipse)
-        ::Ellipse(Context, Placed[0].x, Placed[0].y, Placed[1].x, Placed[1].y);
+        ::Ellipse(Context, X, Y, Placed[0].x, Placed[0].y);
     else
         ::Polyline(Context, Placed.data(), static_cast<int>(Placed.size()));
 }
@@ -91,24 +73,20 @@ public:
 
     // The pixels after the shape is drawn, its anchor at X, Y, on a background of Color,
     // with the canvas's pen and brush.
-    std::vector<std::uint32_t> Drawn(TColor Background, const TShapePaint& Paint, const TShape& Shape, int X, int Y)
+    std::vector<std::uint32_t> Drawn(TColor Background, const TShapeKey& Shape, int X, int Y)
     {
         const HBRUSH Fill = CreateSolidBrush(Background);
         const RECT All{0, 0, Width, Height};
         FillRect(Context, &All, Fill);
         DeleteObject(Fill);
-        const HPEN Pen = Paint.HasPen ? CreatePen(PS_SOLID, Paint.PenWidth, Paint.PenColor) : nullptr;
-        const HBRUSH Brush = Paint.HasBrush ? CreateSolidBrush(Paint.BrushColor) : nullptr;
-        const HGDIOBJ FormerPen = SelectObject(Context, Pen ? static_cast<HGDIOBJ>(Pen) : GetStockObject(NULL_PEN));
+        const TGdiPaint Paint(Shape);
+        const HGDIOBJ FormerPen =
+            SelectObject(Context, Paint.Pen ? static_cast<HGDIOBJ>(Paint.Pen) : GetStockObject(NULL_PEN));
         const HGDIOBJ FormerBrush =
-            SelectObject(Context, Brush ? static_cast<HGDIOBJ>(Brush) : GetStockObject(NULL_BRUSH));
+            SelectObject(Context, Paint.Brush ? static_cast<HGDIOBJ>(Paint.Brush) : GetStockObject(NULL_BRUSH));
         DrawShape(Context, Shape, X, Y);
         SelectObject(Context, FormerPen);
         SelectObject(Context, FormerBrush);
-        if (Pen)
-            DeleteObject(Pen);
-        if (Brush)
-            DeleteObject(Brush);
         GdiFlush();
         const auto* Pixels = static_cast<const std::uint32_t*>(Bits);
         return std::vector<std::uint32_t>(Pixels, Pixels + static_cast<std::size_t>(Width) * Height);
@@ -126,22 +104,22 @@ private:
 
 // The shape in a scratch Margin wider than its corners on every side. False when the
 // shape reached the scratch's edge, so may have been cut.
-bool Capture(TShapeStamp& Stamp, const TShape& Shape, const TShapePaint& Paint, int Margin)
+bool Capture(TShapeStamp& Stamp, const TShapeKey& Shape, int Margin)
 {
-    LONG Left = 0, Top = 0, Right = 0, Bottom = 0;
-    for (const POINT& Corner : Shape.Corners) {
-        Left = std::min(Left, Corner.x);
-        Top = std::min(Top, Corner.y);
-        Right = std::max(Right, Corner.x);
-        Bottom = std::max(Bottom, Corner.y);
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    for (const TPoint& Corner : Shape.Points) {
+        Left = std::min(Left, Corner.X);
+        Top = std::min(Top, Corner.Y);
+        Right = std::max(Right, Corner.X);
+        Bottom = std::max(Bottom, Corner.Y);
     }
     const int Width = Right - Left + 2 * Margin, Height = Bottom - Top + 2 * Margin;
     const int OriginX = Left - Margin, OriginY = Top - Margin; // the scratch's top left, from the anchor
     TScratch Scratch(Width, Height);
     if (!Scratch.Ready())
         return true; // nothing can be drawn: an empty stamp, as GDI would draw nothing
-    const std::vector<std::uint32_t> OverBlack = Scratch.Drawn(clBlack, Paint, Shape, -OriginX, -OriginY);
-    const std::vector<std::uint32_t> OverWhite = Scratch.Drawn(clWhite, Paint, Shape, -OriginX, -OriginY);
+    const std::vector<std::uint32_t> OverBlack = Scratch.Drawn(clBlack, Shape, -OriginX, -OriginY);
+    const std::vector<std::uint32_t> OverWhite = Scratch.Drawn(clWhite, Shape, -OriginX, -OriginY);
     for (int Y = 0; Y < Height; ++Y) {
         const std::size_t Row = static_cast<std::size_t>(Y) * Width;
         for (int X = 0; X < Width;) {
@@ -164,23 +142,24 @@ bool Capture(TShapeStamp& Stamp, const TShape& Shape, const TShapePaint& Paint, 
     return true;
 }
 
-// The stamp of a shape, drawn by GDI the first time it is asked for. Found without
-// allocating: a frame asks for some sixty.
-const TShapeStamp& Kept(const TShape& Shape, const TShapePaint& Paint)
+// GDI's drawing of a shape over black and over white, at wider margins until nothing of it
+// touches the scratch's edge.
+TShapeStamp Prepare(const TShapeKey& Shape)
 {
-    auto& All = Stamps();
-    for (const TKeptShape& Known : All)
-        if (Known.Kind == Shape.Kind && SamePaint(Known.Paint, Paint) && SameCorners(Known.Corners, Shape.Corners))
-            return Known.Stamp;
-    if (All.size() >= MostStamps)
-        All.clear();
     TShapeStamp Stamp;
-    // Wider margins until nothing of the shape touches the scratch's edge.
-    for (int Margin = 3 * Paint.PenWidth + 4; !Capture(Stamp, Shape, Paint, Margin) && Margin <= 4096; Margin *= 2)
+    for (int Margin = 3 * Shape.Pen.Width + 4; !Capture(Stamp, Shape, Margin) && Margin <= 4096; Margin *= 2)
         Stamp = TShapeStamp{};
-    All.push_back(TKeptShape{Shape.Kind, std::vector<POINT>(Shape.Corners.begin(), Shape.Corners.end()), Paint,
-                             std::move(Stamp)});
-    return All.back().Stamp;
+    return Stamp;
+}
+
+// The stamp of a shape, drawn by GDI the first time it is asked for.
+const TShapeStamp& Kept(TShapeKind Kind, std::span<const TPoint> Corners, TPoint Anchor, const TShapePaint& Paint)
+{
+    // More kinds of shape than the game ever draws.
+    static TPreparedShapes<TShapeStamp> Stamps(128);
+    const TPen Pen{Paint.PenColor, Paint.PenWidth, Paint.HasPen ? psSolid : psClear};
+    const TBrush Brush{Paint.BrushColor, Paint.HasBrush ? bsSolid : bsClear};
+    return Stamps.Find(Kind, Corners, Anchor, Pen, Brush, Prepare);
 }
 
 // Copies Count pixels from From to To, four at a time: a span is a few dozen
@@ -215,17 +194,17 @@ namespace ShapeStamps {
 
 const TShapeStamp& Ellipse(const TShapePaint& Paint, int Width, int Height)
 {
-    const POINT Box[2]{POINT{0, 0}, POINT{Width, Height}};
-    return Kept(TShape{TShapeKind::Ellipse, Box}, Paint);
+    const TPoint FarCorner[1]{TPoint{Width, Height}};
+    return Kept(TShapeKind::Ellipse, FarCorner, TPoint{}, Paint);
 }
 
 const TShapeStamp& Polyline(const TShapePaint& Paint, const std::vector<POINT>& Corners)
 {
-    std::vector<POINT> FromAnchor;
-    FromAnchor.reserve(Corners.size());
+    std::vector<TPoint> Points;
+    Points.reserve(Corners.size());
     for (const POINT& Corner : Corners)
-        FromAnchor.push_back(POINT{Corner.x - Corners.front().x, Corner.y - Corners.front().y});
-    return Kept(TShape{TShapeKind::Polyline, FromAnchor}, Paint);
+        Points.push_back(TPoint{Corner.x, Corner.y});
+    return Kept(TShapeKind::Polyline, Points, Points.front(), Paint);
 }
 
 } // namespace ShapeStamps
