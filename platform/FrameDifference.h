@@ -1,11 +1,13 @@
 // Where a frame differs from the frame before: between two lists of drawing steps, the steps
-// that differ; between two rows of pixels, the run that differs. What lies outside is drawn
-// alike in both, so a back end repaints and tells only the rest.
+// that differ; between two rows of pixels, the run that differs; and what a repaint is told
+// of it. What lies outside is drawn alike in both, so a back end repaints only the rest.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "Classes.h"
 
 // Calls Visit(Step) for each step of either list that is not drawn alike in the other
 // (Same(A, B) says whether two steps draw alike). Every pixel that no visited step reaches
@@ -35,6 +37,24 @@ void ForEachDifferingStep(std::span<const TStep> Before, std::span<const TStep> 
         Visit(Before[Index]);
     for (std::size_t Index = Head; Index < After.size() - Tail; ++Index)
         Visit(After[Index]);
+}
+
+// What a repaint is told of a frame copied over the one before, in logical pixels: each
+// real rectangle where the two differ, as Logical(Real) gives it, widened by one for the
+// rounding between the two at ratios such as 1.5 (so a cursor key repaints the cursor's
+// place alone); where they differ nowhere, Whole, so that every frame still reaches the
+// screen. Tell(const TRect&) is called once a rectangle.
+template <class TRealRects, class TLogical, class TTell>
+void TellDifference(const TRealRects& RealDiffering, const TRect& Whole, TLogical Logical, TTell Tell)
+{
+    bool Differs = false;
+    for (const auto& Real : RealDiffering) {
+        const TRect Rect = Logical(Real);
+        Tell(TRect{Rect.Left - 1, Rect.Top - 1, Rect.Right + 1, Rect.Bottom + 1});
+        Differs = true;
+    }
+    if (!Differs)
+        Tell(Whole);
 }
 
 // The pixels First up to End (out) of two rows, from the first that differs to the last

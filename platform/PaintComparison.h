@@ -28,32 +28,40 @@ inline bool BrushesDrawAlike(const TBrush& A, const TBrush& B)
     return A.Style == B.Style && (A.Style == bsClear || A.Color == B.Color);
 }
 
-// The pen and brush a painter holds now, so an unchanged one costs nothing: each Change
+// One thing a painter holds now, as Same tells them apart.
+template <class TValue, bool (*Same)(const TValue&, const TValue&)>
+class TAppliedValue {
+public:
+    // Whether the painter must be given Value; from then on it holds it.
+    bool Changes(const TValue& Value)
+    {
+        if (Held && Same(Value, Current))
+            return false;
+        Current = Value;
+        Held = true;
+        return true;
+    }
+    void Forget() { Held = false; }
+
+private:
+    TValue Current{};
+    bool Held = false;
+};
+
+// The pen and brush a painter holds now, so an unchanged one costs nothing: each Changes
 // says whether the painter must be given the one asked for, and from then on holds it.
 class TAppliedPaint {
 public:
-    bool PenChanges(const TPen& Pen)
-    {
-        if (PenApplied && SamePen(Pen, AppliedPen))
-            return false;
-        AppliedPen = Pen;
-        PenApplied = true;
-        return true;
-    }
-    bool BrushChanges(const TBrush& Brush)
-    {
-        if (BrushApplied && SameBrush(Brush, AppliedBrush))
-            return false;
-        AppliedBrush = Brush;
-        BrushApplied = true;
-        return true;
-    }
+    bool PenChanges(const TPen& Pen) { return AppliedPen.Changes(Pen); }
+    bool BrushChanges(const TBrush& Brush) { return AppliedBrush.Changes(Brush); }
     // A new painter holds neither yet.
-    void Forget() { PenApplied = BrushApplied = false; }
+    void Forget()
+    {
+        AppliedPen.Forget();
+        AppliedBrush.Forget();
+    }
 
 private:
-    TPen AppliedPen;
-    TBrush AppliedBrush;
-    bool PenApplied = false;
-    bool BrushApplied = false;
+    TAppliedValue<TPen, SamePen> AppliedPen;
+    TAppliedValue<TBrush, SameBrush> AppliedBrush;
 };

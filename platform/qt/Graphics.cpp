@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "FrameDifference.h"
 #include "PlatformAccess.h"
 #include "PreparedShapes.h"
 
@@ -122,20 +123,18 @@ void TellChanged(TCanvasSurface& Surface, const QRegion& RealChanged)
 {
     if (!Surface.Changed)
         return;
-    // Only what differs from the frame before is told, so a cursor key repaints the cursor's
-    // place alone; a frame that differs nowhere is told whole, so that every frame still
-    // reaches the screen.
-    if (RealChanged.isEmpty()) {
-        Surface.Changed(QRect(0, 0, Surface.Width(), Surface.Height()));
-        return;
-    }
-    // Each real rectangle as logical pixels, widened by one for the rounding between the
-    // two at ratios such as 1.5.
     const qreal Ratio = Surface.PixelRatio();
-    for (const QRect& Real : RealChanged)
-        Surface.Changed(QRectF(QPointF(Real.topLeft()) / Ratio, QSizeF(Real.size()) / Ratio)
-                            .toAlignedRect()
-                            .adjusted(-1, -1, 1, 1));
+    TellDifference(
+        RealChanged, TRect{0, 0, Surface.Width(), Surface.Height()},
+        [Ratio](const QRect& Real) {
+            const QRect Logical =
+                QRectF(QPointF(Real.topLeft()) / Ratio, QSizeF(Real.size()) / Ratio).toAlignedRect();
+            return TRect{Logical.left(), Logical.top(), Logical.left() + Logical.width(),
+                         Logical.top() + Logical.height()};
+        },
+        [&Surface](const TRect& Logical) {
+            Surface.Changed(QRect(Logical.Left, Logical.Top, Logical.Width(), Logical.Height()));
+        });
 }
 
 } // namespace

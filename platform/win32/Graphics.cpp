@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "Application.h"
@@ -274,15 +275,15 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
             Differs.top = std::min<LONG>(Differs.top, Row + Top);
             Differs.bottom = Row + Top + 1;
         }
-        if (Differs.right <= Differs.left) {
-            TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
-            return;
-        }
-        // Back to logical pixels, widened by one for the rounding between the two.
         const int Dpi = static_cast<int>(Surface.Dpi());
         const auto Logical = [Dpi](LONG Real) { return MulDiv(Real, static_cast<int>(DefaultDpi), Dpi); };
-        TellChanged(Surface, Logical(Differs.left) - 1, Logical(Differs.top) - 1, Logical(Differs.right) + 1,
-                    Logical(Differs.bottom) + 1);
+        TellDifference(
+            std::span<const RECT>(&Differs, Differs.right > Differs.left ? 1 : 0),
+            TRect{X, Y, X + Source.Width(), Y + Source.Height()},
+            [&](const RECT& Real) {
+                return TRect{Logical(Real.left), Logical(Real.top), Logical(Real.right), Logical(Real.bottom)};
+            },
+            [this](const TRect& Rect) { TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); });
         return;
     }
     const HDC From = Source.DrawingContext(nullptr, nullptr);

@@ -1,6 +1,7 @@
 // Where a frame differs from the one before: the steps of two frames that differ (each
-// frame written as a row of letters, one a step, the same letter the same step), and the
-// run of two pixel rows that differs (written as dots, with x where the rows differ).
+// frame written as a row of letters, one a step, the same letter the same step), the run
+// of two pixel rows that differs (written as dots, with x where the rows differ), and what
+// a repaint is told of it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,17 @@
 #include <vector>
 
 #include "FrameDifference.h"
+
+// Where gtest and the standard library look for them: beside TRect.
+bool operator==(const TRect& A, const TRect& B)
+{
+    return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
+}
+
+void PrintTo(const TRect& Rect, std::ostream* Out)
+{
+    *Out << Rect.Left << "," << Rect.Top << " - " << Rect.Right << "," << Rect.Bottom;
+}
 
 namespace {
 
@@ -89,5 +101,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TRowsCase{"ShorterThanABlock", "..x..", 2, 3},
                     TRowsCase{"Empty", "", 0, 0}),
     [](const testing::TestParamInfo<TRowsCase>& Info) { return Info.param.Name; });
+
+struct TToldCase {
+    const char* Name;
+    std::vector<TRect> RealDiffering;
+    std::vector<TRect> Told;
+};
+
+void PrintTo(const TToldCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class ToldDifference : public testing::TestWithParam<TToldCase> {};
+
+// At two real pixels a logical one, on a frame 40 x 30 logical pixels.
+TEST_P(ToldDifference, IsEachDifferingRectangleWidenedByOneOrElseTheWholeFrame)
+{
+    const TToldCase& Case = GetParam();
+    const auto Halved = [](const TRect& Real) {
+        return TRect{Real.Left / 2, Real.Top / 2, (Real.Right + 1) / 2, (Real.Bottom + 1) / 2};
+    };
+    std::vector<TRect> Told;
+    TellDifference(Case.RealDiffering, TRect{0, 0, 40, 30}, Halved, [&Told](const TRect& Rect) { Told.push_back(Rect); });
+    EXPECT_EQ(Told, Case.Told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ToldDifference,
+    testing::Values(TToldCase{"NowhereDiffering", {}, {{0, 0, 40, 30}}},
+                    TToldCase{"OneCursorsPlace", {{20, 10, 31, 21}}, {{9, 4, 17, 12}}},
+                    TToldCase{"TwoPlacesApart", {{0, 0, 4, 4}, {60, 40, 80, 60}}, {{-1, -1, 3, 3}, {29, 19, 41, 31}}}),
+    [](const testing::TestParamInfo<TToldCase>& Info) { return Info.param.Name; });
 
 } // namespace
