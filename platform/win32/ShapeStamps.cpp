@@ -17,8 +17,9 @@ namespace {
 struct TGdiPaint {
     explicit TGdiPaint(const TShapeKey& Shape)
         : Pen(Shape.Pen.Style == psClear ? nullptr : CreatePen(PS_SOLID, Shape.Pen.Width, Shape.Pen.Color)),
-          Brush(Shape.Kind == TShapeKind::Polyline || Shape.Brush.Style == bsClear ? nullptr
-                                                                                   : CreateSolidBrush(Shape.Brush.Color))
+          Brush(Shape.Kind == TShapeKind::Polyline || Shape.Brush.Style == bsClear
+                    ? nullptr
+                    : CreateSolidBrush(Shape.Brush.Color))
     {
     }
     ~TGdiPaint()

@@ -120,7 +120,8 @@ TEST_P(ToldDifference, IsEachDifferingRectangleWidenedByOneOrElseTheWholeFrame)
         return TRect{Real.Left / 2, Real.Top / 2, (Real.Right + 1) / 2, (Real.Bottom + 1) / 2};
     };
     std::vector<TRect> Told;
-    TellDifference(Case.RealDiffering, TRect{0, 0, 40, 30}, Halved, [&Told](const TRect& Rect) { Told.push_back(Rect); });
+    TellDifference(Case.RealDiffering, TRect{0, 0, 40, 30}, Halved,
+                   [&Told](const TRect& Rect) { Told.push_back(Rect); });
     EXPECT_EQ(Told, Case.Told);
 }
 

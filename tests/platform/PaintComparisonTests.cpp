@@ -62,7 +62,8 @@ TEST_P(BrushPairs, AreTheSameOrDrawAlikeAsTheirFieldsSay)
 INSTANTIATE_TEST_SUITE_P(Brushes, BrushPairs,
                          testing::Values(TBrushPair{"Equal", {clLime, bsSolid}, {clLime, bsSolid}, true, true},
                                          TBrushPair{"OtherColour", {clLime, bsSolid}, {clNavy, bsSolid}, false, false},
-                                         TBrushPair{"SolidAndClear", {clLime, bsSolid}, {clLime, bsClear}, false, false},
+                                         TBrushPair{"SolidAndClear", {clLime, bsSolid}, {clLime, bsClear}, false,
+                                                    false},
                                          TBrushPair{"ClearOfOtherColour", {clLime, bsClear}, {clNavy, bsClear}, false,
                                                     true}),
                          [](const testing::TestParamInfo<TBrushPair>& Info) { return Info.param.Name; });
