@@ -11,7 +11,7 @@ template <class TValue>
 class TBitmapResolution {
 public:
     // MainWindow: the main window's, or nothing while there is none. Screen: the last resort.
-    TBitmapResolution(std::optional<TValue> (*MainWindow)(), TValue (*Screen)())
+    constexpr TBitmapResolution(std::optional<TValue> (*MainWindow)(), TValue (*Screen)())
         : MainWindow(MainWindow), Screen(Screen)
     {
     }
