@@ -5,8 +5,10 @@ Serves the built page from 127.0.0.1 under the strict policy, as the browser tes
 prints: load to first frame, the wasm's gzipped size, the cascade pass period, and key to
 screen beside bench/web/floor.html (a page that only fills a canvas of the board's size on
 each key) at each ratio; then, on Chromium's emulated phone (390 x 844, scale 3, the board
-grown), load to first frame and tap to screen beside key to screen on the same page. Times come from the page's own clock, read by the tests' watch
-script: a key's event time stamp, and the first animation frame after the canvas changed.
+grown), load to first frame and tap to screen beside key to screen on the same page, and
+the same on the floor at the grown board's size (what the browser itself gives a tap and a
+key). Times come from the page's own clock, read by the tests' watch script: an event's own
+time stamp, and the first animation frame after the canvas changed.
 
     web_bench.py --page build-web/page [--ratios 1,2] [--loads 10] [--cascades 10] [--keys 60]
 """
@@ -163,17 +165,22 @@ def phone_browser():
     return browser
 
 
-def tap_and_key_to_screen(server, count):
+def board_box(browser):
+    return browser.evaluate("(b => ({x: b.x, y: b.y, width: b.width, height: b.height}))"
+                            "(document.querySelector('#board').getBoundingClientRect())")
+
+
+def tap_and_key_to_screen(server, path, count, setup):
     """On one page of the emulated phone: a tap's touchstart, and a key's keydown, to the
-    first animation frame after the canvas changed; taps and keys in turn, each moving the
-    cursor."""
+    first animation frame after the canvas changed; taps and keys in turn, each changing
+    the canvas. Returns the two lists and the board's box in CSS pixels."""
     browser = phone_browser()
     try:
-        browser.bridge.request("open", url=server.origin + "/", timeout=web_rig.START_TIMEOUT)
-        game_ready(browser)
-        box = browser.evaluate("(b => ({x: b.x, y: b.y, width: b.width, height: b.height}))"
-                               "(document.querySelector('#board').getBoundingClientRect())")
-        # Two triangles' centroids (grid.py's (1, 2, down) and (4, 5, up)), in CSS pixels.
+        browser.bridge.request("open", url=server.origin + path, timeout=web_rig.START_TIMEOUT)
+        setup(browser)
+        box = board_box(browser)
+        # Two triangles' centroids on the game's board (grid.py's (1, 2, down) and (4, 5, up)),
+        # in CSS pixels; the same places on the floor's.
         spots = [(box["x"] + 43 * box["width"] / 156, box["y"] + 50.33 * box["height"] / 155),
                  (box["x"] + 103 * box["width"] / 156, box["y"] + 103.67 * box["height"] / 155)]
         taps, keys = [], []
@@ -196,8 +203,8 @@ def tap_and_key_to_screen(server, count):
             (taps if by_tap else keys).append(shown - start)
             time.sleep(0.04 + random.random() * 0.04)
         if len(taps) < count // 2 or len(keys) < count // 2:
-            fail("most taps or keys brought no frame on the phone")
-        return taps[count // 10:], keys[count // 10:]
+            fail(f"most taps or keys brought no frame on the phone's {path}")
+        return taps[count // 10:], keys[count // 10:], box
     finally:
         browser.close()
 
@@ -279,13 +286,26 @@ def main():
         figures["phone_load_to_first_frame_ms"] = summary(phone_loads)
         print("load to first frame, emulated phone 390 x 844 at scale 3, {count} loads: mean {mean:.1f} ms, "
               "median {median:.1f}, min {min:.1f}, max {max:.1f} (goal <= 150)".format(**summary(phone_loads)))
-        taps, keys = tap_and_key_to_screen(game, arguments.keys)
+        taps, keys, box = tap_and_key_to_screen(game, "/", arguments.keys, game_ready)
         quotient = statistics.median(taps) / statistics.median(keys)
-        figures["phone_tap_and_key_to_screen"] = {"tap_ms": summary(taps), "key_ms": summary(keys),
-                                                  "median_quotient": quotient}
+        # The floor at the grown board's size: what the browser itself gives a tap and a key.
+        floor_path = f"/floor.html?board={round(box['width'])}x{round(box['height'])}"
+        floor_taps, floor_keys, _ = tap_and_key_to_screen(floor, floor_path, arguments.keys, floor_ready)
+        floor_quotient = statistics.median(floor_taps) / statistics.median(floor_keys)
+        figures["phone_tap_and_key_to_screen"] = {
+            "tap_ms": summary(taps), "key_ms": summary(keys), "median_quotient": quotient,
+            "floor_tap_ms": summary(floor_taps), "floor_key_ms": summary(floor_keys),
+            "floor_median_quotient": floor_quotient,
+            "tap_game_over_floor": statistics.median(taps) / statistics.median(floor_taps),
+            "key_game_over_floor": statistics.median(keys) / statistics.median(floor_keys)}
         print("tap and key to screen, emulated phone at scale 3, board grown: tap median {t[median]:.1f} ms "
               "(mean {t[mean]:.1f}), key median {k[median]:.1f} ms (mean {k[mean]:.1f}), tap / key {q:.2f} "
               "(goal <= 1.1)".format(t=summary(taps), k=summary(keys), q=quotient))
+        print("the same on the floor ({path}): tap median {t[median]:.1f} ms (mean {t[mean]:.1f}), key median "
+              "{k[median]:.1f} ms (mean {k[mean]:.1f}), tap / key {q:.2f}; game / floor: tap {gt:.2f}, key {gk:.2f}".format(
+                  path=floor_path, t=summary(floor_taps), k=summary(floor_keys), q=floor_quotient,
+                  gt=statistics.median(taps) / statistics.median(floor_taps),
+                  gk=statistics.median(keys) / statistics.median(floor_keys)))
     finally:
         game.close()
         floor.close()

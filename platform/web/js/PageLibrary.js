@@ -33,7 +33,7 @@ mergeInto(LibraryManager.library, {
   },
   PageCanvasDraw: function (canvas, x, y, source) { Glintorb.canvases.draw(canvas, x, y, source); },
   PageCanvasPixel: function (canvas, x, y) { return Glintorb.canvases.pixel(canvas, x, y); },
-  PageDevicePixelRatio: function () { return window.devicePixelRatio || 1; },
+  PageDevicePixelRatio: function () { return Glintorb.canvases.screenRatio(); },
 
   PageSetTitle: function (title) { Glintorb.form.setTitle(UTF8ToString(title)); },
   PageSetClientSize: function (width, height) { Glintorb.form.setClientSize(width, height); },

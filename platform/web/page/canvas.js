@@ -35,7 +35,37 @@ Glintorb.canvases = {
       }
     };
     this.watchRatio();
+    this.watchPageZoom();
     return handle;
+  },
+  // Device pixels per CSS pixel. WebKit's page zoom leaves devicePixelRatio as it was (other
+  // engines fold their zoom into it), and shows itself only in the window's width in its
+  // own pixels (outerWidth) against the page's (innerWidth).
+  screenRatio() { return (window.devicePixelRatio || 1) * this.pageZoom(); },
+  pageZoom() {
+    if (!/^Apple/.test(navigator.vendor || '') || !(window.outerWidth > 0) || !(window.innerWidth > 0)) return 1;
+    // innerWidth is whole CSS pixels; the visual viewport, undone of any pinch, has the
+    // fraction, but not the width of a scroll bar beside it.
+    const viewport = window.visualViewport;
+    const layout = viewport ? viewport.width * viewport.scale : 0;
+    const across = layout > 0 && window.innerWidth - layout < 1 ? layout : window.innerWidth;
+    const zoom = Math.round(window.outerWidth / across * 1000) / 1000;
+    // A window wider than its page for another reason (a sidebar) is not a zoom: the page,
+    // zoomed, must fit in the window's height as well.
+    const fits = window.innerHeight * zoom <= window.outerHeight + 1;
+    return zoom >= 0.25 && zoom <= 5 && fits ? zoom : 1;
+  },
+  // A zoom in WebKit changes no canvas's size in CSS pixels, so nothing would measure it
+  // again; the window's resize that comes with it does.
+  watchPageZoom() {
+    if (this.zoomWatched) return;
+    this.zoomWatched = true;
+    let zoom = this.pageZoom();
+    window.addEventListener('resize', () => {
+      if (this.pageZoom() === zoom) return;
+      zoom = this.pageZoom();
+      for (const surface of this.list) if (surface && surface.observe) surface.observe();
+    });
   },
   // A new ratio (zoom, another screen) changes the device size, which the observer reports;
   // watching the ratio too makes sure the canvas is measured again even where it does not.
@@ -53,7 +83,7 @@ Glintorb.canvases = {
     if (!surface) return;
     const cssWidth = entry.contentRect.width;
     const cssHeight = entry.contentRect.height;
-    const screenRatio = window.devicePixelRatio || 1;
+    const screenRatio = this.screenRatio();
     let width = Math.round(cssWidth * screenRatio);
     let height = Math.round(cssHeight * screenRatio);
     // The device box is exact where the browser has one; one that disagrees with the ratio
@@ -62,11 +92,17 @@ Glintorb.canvases = {
     if (device && Math.abs(device.inlineSize - width) <= 2 && Math.abs(device.blockSize - height) <= 2) {
       width = device.inlineSize;
       height = device.blockSize;
+    } else if (this.pageZoom() !== 1) {
+      // The zoomed page puts each edge on the device pixel nearest it, so the canvas spans
+      // the pixels between its rounded edges.
+      const box = surface.canvas.getBoundingClientRect();
+      width = Math.round((box.left + cssWidth) * screenRatio) - Math.round(box.left * screenRatio);
+      height = Math.round((box.top + cssHeight) * screenRatio) - Math.round(box.top * screenRatio);
     }
     // Real pixels per logical one: the board may be shown larger than its logical size,
     // and is then drawn at that size, never scaled afterwards.
     const logicalWidth = surface.width > 0 ? surface.width : cssWidth;
-    const ratio = logicalWidth > 0 ? width / logicalWidth : (window.devicePixelRatio || 1);
+    const ratio = logicalWidth > 0 ? width / logicalWidth : screenRatio;
     surface.canvas.width = width;
     surface.canvas.height = height;
     surface.ratio = ratio;

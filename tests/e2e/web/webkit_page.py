@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 # The page in WebKitGTK, Safari's engine, under a private Xvfb: it loads under the strict
 # policy with no error; a game by keys, and a whole game by taps alone (the menu, the
-# board, both turn buttons, the help boxes), all read from the screen. WebKitGTK under X
-# has no touch screen, so each tap is the events a finger gives, dispatched from a script.
+# board, both turn buttons, the help boxes), all read from the screen; and the board crisp
+# under the page's zoom. WebKitGTK under X has no touch screen, so each tap is the events a
+# finger gives, dispatched from a script.
 #
 #   webkit_page.py PAGE_FOLDER      (exit 77 when WebKitGTK's Python bindings are missing)
+import base64
 import json
+import math
 import os
 import subprocess
 import sys
@@ -141,33 +144,45 @@ class WebKitTests(unittest.TestCase):
         return self.page.evaluate("(b => ({x: b.x, y: b.y, width: b.width, height: b.height}))"
                                   "(document.querySelector('#board').getBoundingClientRect())")
 
-    def client_shot(self):
-        """The board as the X server shows it, in the board's own pixels: the screen has one
-        device pixel per CSS pixel, and the board may have grown once touched."""
-        self.page.pump(0.05)
-        box = self.canvas()
+    def screen_pixels(self, x, y, width, height):
+        """RGB of a rectangle of the view as the X server shows it, in device pixels."""
         left, top = self.view_origin()
-        width, height = round(box["width"]), round(box["height"])
-        image = self.x.screen().root.get_image(int(left + box["x"]), int(top + box["y"]), width, height,
-                                               2, 0xFFFFFFFF)  # ZPixmap
-        data = image.data
+        data = self.x.screen().root.get_image(left + x, top + y, width, height, 2, 0xFFFFFFFF).data  # ZPixmap
         rgb = bytearray()
         for offset in range(0, len(data), 4):
             rgb += bytes((data[offset + 2], data[offset + 1], data[offset]))
-        return web_rig.logical_shot(harness.Shot(width, height, bytes(rgb)), width / harness.CLIENT_WIDTH)
+        return bytes(rgb)
+
+    def device_box(self, zoom):
+        """The board's place in the view's device pixels at the page's zoom: each edge on the
+        pixel nearest it."""
+        box = self.canvas()
+
+        def nearest(value):  # halves up, as the page rounds
+            return math.floor(value * zoom + 0.5)
+        x, y = nearest(box["x"]), nearest(box["y"])
+        return x, y, nearest(box["x"] + box["width"]) - x, nearest(box["y"] + box["height"]) - y
+
+    def client_shot(self, zoom=1):
+        """The board as the X server shows it, in the board's own pixels: the screen has one
+        device pixel per CSS pixel at the page's zoom, and the board may have grown once touched."""
+        self.page.pump(0.05)
+        x, y, width, height = self.device_box(zoom)
+        shot = harness.Shot(width, height, self.screen_pixels(x, y, width, height))
+        return web_rig.logical_shot(shot, width / harness.CLIENT_WIDTH)
 
     def view_origin(self):
         window = self.page.view.get_window()
         _, x, y = window.get_origin()
         return x, y
 
-    def settled(self, what):
+    def settled(self, what, zoom=1):
         """The board once two grabs a while apart agree, with no gaps or lines."""
         deadline = time.monotonic() + TIMEOUT
         last = None
         while True:
             self.page.pump(0.6)
-            board = harness.Board(self.client_shot())
+            board = harness.Board(self.client_shot(zoom))
             if last is not None and board.colours == last.colours and board.cursor() == last.cursor() \
                     and not board.problems():
                 return board
@@ -315,6 +330,35 @@ class WebKitTests(unittest.TestCase):
         self.assertEqual(self.settled("after the tap").cursor(), target, "the tap did not move the cursor")
         self.assertEqual(page.evaluate("window.__webkitErrors"), [], "the page reported errors")
         self.assertTrue(page.evaluate("document.getElementById('fault').hidden"), "the page shows a fault")
+
+    def test_the_board_stays_crisp_under_page_zoom(self):
+        page = self.page
+        page.wait_for("document.querySelector('#board') && document.querySelector('#board').width > 0", "the board")
+        left, top = self.view_origin()
+        box = self.canvas()
+        self.xdotool("mousemove", str(int(left + box["x"] + 40)), str(int(top + box["y"] + 40)))
+        self.xdotool("key", "ctrl+n")
+        board = self.settled("after New game")
+        # Zooms that put the board's edges inside device pixels, smaller and larger.
+        for zoom in (0.8, 1.25, 1.5, 2, 3):
+            page.view.set_zoom_level(zoom)
+            self.wait_until(lambda: page.evaluate("[document.querySelector('#board').width,"
+                                                  " document.querySelector('#board').height]")
+                            == list(self.device_box(zoom)[2:]), f"a canvas of the board's device size at zoom {zoom}")
+            x, y, width, height = self.device_box(zoom)
+            # The canvas's own pixels, one for one on the screen: no pixel doubled or blended.
+            own = base64.b64decode(page.evaluate("""(c => { const d = c.getContext('2d').getImageData(0, 0, c.width,
+                c.height).data; let s = ''; for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1],
+                d[i + 2]); return btoa(s); })(document.querySelector('#board'))"""))
+            self.wait_until(lambda: self.screen_pixels(x, y, width, height) == own,
+                            f"the screen to show the canvas pixel for pixel at zoom {zoom}")
+            if zoom >= 1:
+                self.assertEqual(self.settled(f"at zoom {zoom}", zoom).colours, board.colours, f"the board at zoom {zoom}")
+        # Play goes on at the zoom: a tap, read from the screen.
+        target = (4, 5, True)
+        self.tap_triangle(target)
+        self.assertEqual(self.settled("after a tap at zoom 3", 3).cursor(), target, "the tap did not move the cursor")
+        self.assertEqual(page.evaluate("window.__webkitErrors"), [], "the page reported errors")
 
 
 if __name__ == "__main__":
