@@ -65,7 +65,12 @@ struct TBrush {
 
 class TBitmap;
 class TCanvasSurface; // the image a canvas draws on; defined by the back end
-struct TPlatformAccess;
+struct TFramework;
+
+// Gives a bitmap's surface back to its back end.
+struct TCanvasSurfaceDeleter {
+    void operator()(TCanvasSurface* Surface) const;
+};
 
 // Draws on a surface with the current pen and brush. The paint box's canvas shows on
 // screen; a bitmap's canvas draws off-screen.
@@ -93,7 +98,7 @@ private:
 };
 
 class TBitmap : public TObject {
-    std::unique_ptr<TCanvasSurface> SurfaceState;
+    std::unique_ptr<TCanvasSurface, TCanvasSurfaceDeleter> SurfaceState;
     std::unique_ptr<TCanvas> CanvasObject;
 
 public:
@@ -108,5 +113,5 @@ public:
 
 private:
     friend class TCanvas;
-    friend struct TPlatformAccess;
+    friend struct TFramework;
 };

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ qreal BitmapPixelRatio()
         return PaintingRatio;
     // Not the application's ratio: that is the highest of all screens, not the game's.
     if (const TForm* Main = Application->MainForm())
-        return TPlatformAccess::Window(*Main).devicePixelRatioF();
+        return TFramework::Window(*Main).devicePixelRatioF();
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
@@ -358,11 +358,16 @@ void TCanvasSurface::EndPainting()
     Painter.reset();
 }
 
-TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
+void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
+int BackEnd::SurfaceWidth(const TCanvasSurface& Surface) { return Surface.Width(); }
+int BackEnd::SurfaceHeight(const TCanvasSurface& Surface) { return Surface.Height(); }
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
+{
+    Surface.ResizeAsBitmap(Width, Height);
+}
 
-TCanvas::~TCanvas() = default;
-
-void TCanvas::FillRect(const TRect& Rect)
+void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
     if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
@@ -375,7 +380,7 @@ void TCanvas::FillRect(const TRect& Rect)
         Surface.Changed(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
     // The box's inscribed ellipse, with the pen centred on its edge.
     if (X2 < X1)
@@ -387,7 +392,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
                TPoint{X1, Y1});
 }
 
-void TCanvas::Polyline(std::span<const TPoint> Points)
+void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, std::span<const TPoint> Points)
 {
     if (Points.size() < 2 || Pen->Style == psClear)
         return;
@@ -399,11 +404,8 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
     DrawSprite(Surface, SpriteFor(TShape::Polyline, Points, Origin, *Pen, *Brush, Surface.PixelRatio()), Origin);
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+void BackEnd::Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source)
 {
-    if (!Graphic)
-        return;
-    TCanvasSurface& Source = *Graphic->SurfaceState;
     if (Source.IsEmpty())
         return;
     // The bitmap replaces what was there. One that covers the surface exactly is taken as it
@@ -434,7 +436,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
         Surface.Changed(QRect(X, Y, Source.Width(), Source.Height()));
 }
 
-TColor TCanvas::Pixel(int X, int Y)
+TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
 {
     Surface.EndPainting();
     const QImage& Image = Surface.Image();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Page.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 
 namespace {
 
@@ -50,18 +50,23 @@ void TCanvasSurface::Resized(int Width, int Height, double NewRatio)
     Ratio = NewRatio;
 }
 
-TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
+void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
+int BackEnd::SurfaceWidth(const TCanvasSurface& Surface) { return Surface.Width(); }
+int BackEnd::SurfaceHeight(const TCanvasSurface& Surface) { return Surface.Height(); }
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
+{
+    Surface.ResizeAsBitmap(Width, Height);
+}
 
-TCanvas::~TCanvas() = default;
-
-void TCanvas::FillRect(const TRect& Rect)
+void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
     if (Brush->Style == bsClear)
         return;
     PageCanvasFillRect(Surface.Handle(), Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Brush->Color);
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
     // The box's inscribed ellipse, with the pen centred on its edge.
     if (X2 < X1)
@@ -72,7 +77,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
                       BrushColorOf(*Brush));
 }
 
-void TCanvas::Polyline(std::span<const TPoint> Points)
+void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /*Brush*/, std::span<const TPoint> Points)
 {
     if (Points.size() < 2 || Pen->Style == psClear)
         return;
@@ -86,14 +91,12 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
                        std::max(Pen->Width, 1), PenColorOf(*Pen));
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+void BackEnd::Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source)
 {
-    if (!Graphic)
-        return;
-    PageCanvasDraw(Surface.Handle(), X, Y, TPlatformAccess::Surface(*Graphic).Handle());
+    PageCanvasDraw(Surface.Handle(), X, Y, Source.Handle());
 }
 
-TColor TCanvas::Pixel(int X, int Y)
+TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
 {
     return PageCanvasPixel(Surface.Handle(), X, Y);
 }

@@ -13,7 +13,7 @@
 #include "Application.h"
 #include "DibSection.h"
 #include "Dpi.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 #include "ShapeStamps.h"
 
 namespace {
@@ -94,7 +94,7 @@ unsigned BitmapDpi()
     if (PaintingDpi > 0)
         return PaintingDpi;
     if (const TForm* Main = Application->MainForm())
-        return TPlatformAccess::Window(*Main).Dpi();
+        return TFramework::Window(*Main).Dpi();
     return SystemDpi();
 }
 
@@ -205,9 +205,14 @@ void TCanvasSurface::FlushGdi() const
     }
 }
 
-TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
-
-TCanvas::~TCanvas() = default;
+TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
+void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
+int BackEnd::SurfaceWidth(const TCanvasSurface& Surface) { return Surface.Width(); }
+int BackEnd::SurfaceHeight(const TCanvasSurface& Surface) { return Surface.Height(); }
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
+{
+    Surface.ResizeAsBitmap(Width, Height);
+}
 
 namespace {
 
@@ -231,7 +236,7 @@ TShapePaint PaintOf(const TPen& Pen, const TBrush& Brush, const TCanvasSurface& 
 
 } // namespace
 
-void TCanvas::FillRect(const TRect& Rect)
+void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
     if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
@@ -246,7 +251,7 @@ void TCanvas::FillRect(const TRect& Rect)
     TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
     if (X2 < X1)
         std::swap(X1, X2);
@@ -263,7 +268,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     TellChanged(Surface, X1 - Reach, Y1 - Reach, X2 + Reach, Y2 + Reach);
 }
 
-void TCanvas::Polyline(std::span<const TPoint> Points)
+void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /*Brush*/, std::span<const TPoint> Points)
 {
     if (Points.size() < 2 || Pen->Style == psClear)
         return;
@@ -288,11 +293,8 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
     TellChanged(Surface, Bounds.left - Reach, Bounds.top - Reach, Bounds.right + Reach, Bounds.bottom + Reach);
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+void BackEnd::Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source)
 {
-    if (!Graphic)
-        return;
-    TCanvasSurface& Source = TPlatformAccess::Surface(*Graphic);
     if (Source.Dpi() == Surface.Dpi()) {
         // BitBlt's copy, row by row, what falls outside left out. Only the pixels that differ
         // are copied and told as changed, so a cursor key repaints the cursor's place alone;
@@ -344,7 +346,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
     TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
 }
 
-TColor TCanvas::Pixel(int X, int Y)
+TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
 {
     const std::uint32_t* Pixels = Surface.Pixels();
     // The middle of the logical pixel's real ones.

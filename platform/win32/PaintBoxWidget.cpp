@@ -2,6 +2,8 @@
 // which copies the pixels to the screen in one BitBlt.
 #include "PaintBoxWidget.h"
 
+#include "BackEnd.h"
+
 #include <algorithm>
 
 #include "Dpi.h"
@@ -84,8 +86,7 @@ void TPaintBoxWidget::Prepare(unsigned Dpi, bool SystemAsked)
         return;
     NeedsPaint = false;
     InPaint = true;
-    if (Box.OnPaint)
-        Box.OnPaint(&Box);
+    TFramework::Paint(Box);
     InPaint = false;
 }
 

@@ -161,7 +161,7 @@ TEST_P(BrokenFormResource, IsRefusedWithAMessageNamingTheFault)
 {
     auto Form = std::make_unique<TestForm>(nullptr);
     try {
-        TPlatformAccess::CreateFromResource(*Form);
+        TFramework::CreateFromResource(*Form);
         ADD_FAILURE() << "the window was built";
     } catch (const EResourceError& Error) {
         EXPECT_EQ(std::string(Error.what()), Expected());
