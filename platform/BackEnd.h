@@ -97,9 +97,8 @@ void InvalidatePaintBox(TPaintBoxWidget& Widget);
 // An off-screen bitmap's surface, empty until sized.
 TCanvasSurface* MakeBitmapSurface();
 void DestroySurface(TCanvasSurface* Surface);
-int SurfaceWidth(const TCanvasSurface& Surface);
-int SurfaceHeight(const TCanvasSurface& Surface);
-// New white pixels of this logical size, at the resolution bitmaps are made at now.
+// New white pixels of this logical size (never negative), at the resolution bitmaps are
+// made at now.
 void ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height);
 void FillRect(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, const TRect& Rect);
 // The box's inscribed ellipse, pen centred on its edge.

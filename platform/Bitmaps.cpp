@@ -1,5 +1,7 @@
 // The canvas and the off-screen bitmap, alike for every back end: each draws and keeps its
 // pixels through the back end's surface.
+#include <algorithm>
+
 #include "BackEnd.h"
 
 void TCanvasSurfaceDeleter::operator()(TCanvasSurface* Surface) const { BackEnd::DestroySurface(Surface); }
@@ -30,9 +32,14 @@ TBitmap::TBitmap()
 
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const { return BackEnd::SurfaceWidth(*SurfaceState); }
-int TBitmap::Height() const { return BackEnd::SurfaceHeight(*SurfaceState); }
+void TBitmap::SetWidth(int Value)
+{
+    WidthValue = std::max(Value, 0);
+    BackEnd::ResizeBitmapSurface(*SurfaceState, WidthValue, HeightValue);
+}
 
-void TBitmap::SetWidth(int Value) { BackEnd::ResizeBitmapSurface(*SurfaceState, Value, Height()); }
-
-void TBitmap::SetHeight(int Value) { BackEnd::ResizeBitmapSurface(*SurfaceState, Width(), Value); }
+void TBitmap::SetHeight(int Value)
+{
+    HeightValue = std::max(Value, 0);
+    BackEnd::ResizeBitmapSurface(*SurfaceState, WidthValue, HeightValue);
+}

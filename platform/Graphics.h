@@ -100,13 +100,16 @@ private:
 class TBitmap : public TObject {
     std::unique_ptr<TCanvasSurface, TCanvasSurfaceDeleter> SurfaceState;
     std::unique_ptr<TCanvas> CanvasObject;
+    // Logical size; the surface holds as many pixels, times its resolution.
+    int WidthValue = 0;
+    int HeightValue = 0;
 
 public:
     TBitmap();
     ~TBitmap() override;
 
-    int Width() const;
-    int Height() const;
+    int Width() const { return WidthValue; }
+    int Height() const { return HeightValue; }
     void SetWidth(int Value);
     void SetHeight(int Value);
     TCanvas* const Canvas;

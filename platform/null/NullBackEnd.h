@@ -1,6 +1,7 @@
 // The null back end's objects, for the tests that drive it: a window that is only its state,
 // a surface that is a pixel buffer with a log of the calls that drew on it, and the queue of
-// events a test scripts in place of a window system.
+// events a test scripts in place of a window system. It implements BackEnd.h and nothing more,
+// so it shows what a back end must do.
 #pragma once
 
 #include <functional>
@@ -37,10 +38,8 @@ public:
     TCanvasSurface Screen;
     TCanvas CanvasObject{Screen};
     TFormWindow* Window = nullptr;
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    // On the client area, in logical pixels.
+    TRect Bounds;
     bool Opaque = false;
     bool NeedsPaint = true;
 };

@@ -360,12 +360,6 @@ void TCanvasSurface::EndPainting()
 
 TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
 void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
-int BackEnd::SurfaceWidth(const TCanvasSurface& Surface) { return Surface.Width(); }
-int BackEnd::SurfaceHeight(const TCanvasSurface& Surface) { return Surface.Height(); }
-void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
-{
-    Surface.ResizeAsBitmap(Width, Height);
-}
 
 void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
@@ -448,7 +442,7 @@ TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
     return FromQColor(Image.pixelColor(RealX, RealY));
 }
 
-void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
 {
-    Reallocate(Width, Height, BitmapPixelRatio(), Qt::white);
+    Surface.Reallocate(Width, Height, BitmapPixelRatio(), Qt::white);
 }

@@ -10,6 +10,8 @@ class TMenuItem;
 
 class TFormWindow {
 public:
+    explicit TFormWindow(TForm& Form) : Form(Form) {}
+
     TForm& Form;
     int Left = 0;
     int Top = 0;

@@ -4,7 +4,7 @@
 #include "MenuBar.h"
 #include "Page.h"
 
-TFormWindow* BackEnd::MakeFormWindow(TForm& Form) { return new TFormWindow{Form}; }
+TFormWindow* BackEnd::MakeFormWindow(TForm& Form) { return new TFormWindow(Form); }
 
 void BackEnd::DestroyFormWindow(TFormWindow* Window) { delete Window; }
 

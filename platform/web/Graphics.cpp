@@ -52,12 +52,6 @@ void TCanvasSurface::Resized(int Width, int Height, double NewRatio)
 
 TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
 void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
-int BackEnd::SurfaceWidth(const TCanvasSurface& Surface) { return Surface.Width(); }
-int BackEnd::SurfaceHeight(const TCanvasSurface& Surface) { return Surface.Height(); }
-void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
-{
-    Surface.ResizeAsBitmap(Width, Height);
-}
 
 void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
@@ -101,7 +95,7 @@ TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
     return PageCanvasPixel(Surface.Handle(), X, Y);
 }
 
-void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
 {
-    Reallocate(Width, Height, BitmapPixelRatio(), clWhite);
+    Surface.Reallocate(Width, Height, BitmapPixelRatio(), clWhite);
 }

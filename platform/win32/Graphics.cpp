@@ -207,12 +207,6 @@ void TCanvasSurface::FlushGdi() const
 
 TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
 void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
-int BackEnd::SurfaceWidth(const TCanvasSurface& Surface) { return Surface.Width(); }
-int BackEnd::SurfaceHeight(const TCanvasSurface& Surface) { return Surface.Height(); }
-void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
-{
-    Surface.ResizeAsBitmap(Width, Height);
-}
 
 namespace {
 
@@ -360,7 +354,7 @@ TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
                static_cast<int>(Value & 0xFF));
 }
 
-void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
 {
-    Reallocate(Width, Height, BitmapDpi(), clWhite);
+    Surface.Reallocate(Width, Height, BitmapDpi(), clWhite);
 }

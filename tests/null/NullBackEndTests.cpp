@@ -92,7 +92,8 @@ TEST_F(NullFormTest, LaysTheAlignedBoxOverTheWholeClientArea)
     Form->SetClientHeight(80);
     EXPECT_EQ(Form->GlintorbBox->Width(), 200);
     EXPECT_EQ(Form->GlintorbBox->Height(), 80);
-    EXPECT_EQ((std::array{Box().Left, Box().Top, Box().Width, Box().Height}), (std::array{0, 0, 200, 80}));
+    EXPECT_EQ((std::array{Box().Bounds.Left, Box().Bounds.Top, Box().Bounds.Right, Box().Bounds.Bottom}),
+              (std::array{0, 0, 200, 80}));
 }
 
 TEST(NullPaintBox, StartsAtItsDefaultSizeAndNeverTakesANegativeOne)
@@ -101,7 +102,7 @@ TEST(NullPaintBox, StartsAtItsDefaultSizeAndNeverTakesANegativeOne)
     EXPECT_EQ((std::array{Box.Left(), Box.Top(), Box.Width(), Box.Height()}), (std::array{0, 0, 105, 105}));
     Box.SetBounds(3, 4, -5, 7);
     EXPECT_EQ((std::array{Box.Left(), Box.Top(), Box.Width(), Box.Height()}), (std::array{3, 4, 0, 7}));
-    EXPECT_EQ(TFramework::Widget(Box).Width, 0);
+    EXPECT_EQ(TFramework::Widget(Box).Bounds.Width(), 0);
 }
 
 struct CursorKey {
