@@ -70,8 +70,8 @@ void SetColor(TFormWindow& Window, TColor Color);
 // Each leaf's entry goes in TFramework::ActionSlot.
 void BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu);
 void ShowWindow(TFormWindow& Window);
-// Closes the window; the back end then calls TFramework::Closed.
-void CloseWindow(TFormWindow& Window);
+// Closes the form's window; once it is closed the back end calls TFramework::Closed(Form).
+void CloseWindow(TFormWindow& Window, TForm& Form);
 // The form's Update: what the boxes' canvases changed reaches the screen now, and a paint
 // that waits runs now.
 void PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> Boxes);
@@ -100,9 +100,11 @@ void DestroySurface(TCanvasSurface* Surface);
 // New white pixels of this logical size (never negative), at the resolution bitmaps are
 // made at now.
 void ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height);
+// A fill with a solid brush; the right and bottom edges are left out.
 void FillRect(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, const TRect& Rect);
-// The box's inscribed ellipse, pen centred on its edge.
+// The inscribed ellipse of the box X1 <= X2, Y1 <= Y2, the pen centred on its edge.
 void Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2);
+// Two points or more, with a pen that draws.
 void Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, std::span<const TPoint> Points);
 // Copies Source's pixels with its top left at X, Y.
 void Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source);

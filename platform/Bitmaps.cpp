@@ -10,11 +10,23 @@ TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), 
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::FillRect(const TRect& Rect) { BackEnd::FillRect(Surface, Pen, Brush, Rect); }
+void TCanvas::FillRect(const TRect& Rect)
+{
+    if (Brush->Style != bsClear)
+        BackEnd::FillRect(Surface, Pen, Brush, Rect);
+}
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) { BackEnd::Ellipse(Surface, Pen, Brush, X1, Y1, X2, Y2); }
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    BackEnd::Ellipse(Surface, Pen, Brush, std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2));
+}
 
-void TCanvas::Polyline(std::span<const TPoint> Points) { BackEnd::Polyline(Surface, Pen, Brush, Points); }
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    // A line needs two points, and a clear pen draws none.
+    if (Points.size() >= 2 && Pen->Style != psClear)
+        BackEnd::Polyline(Surface, Pen, Brush, Points);
+}
 
 void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
 {

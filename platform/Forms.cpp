@@ -91,7 +91,7 @@ void TForm::Update()
     BackEnd::PaintNow(*Window, Boxes);
 }
 
-void TForm::Close() { BackEnd::CloseWindow(*Window); }
+void TForm::Close() { BackEnd::CloseWindow(*Window, *this); }
 
 void TForm::Show() { BackEnd::ShowWindow(*Window); }
 

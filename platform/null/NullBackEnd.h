@@ -54,9 +54,6 @@ public:
 
 class TFormWindow {
 public:
-    explicit TFormWindow(TForm& Form) : Form(Form) {}
-
-    TForm& Form;
     std::string Caption;
     TPoint Position;
     TClientSize Client;

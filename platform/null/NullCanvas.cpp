@@ -76,17 +76,12 @@ void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height
 void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
     Surface.Calls.push_back(Text("FillRect", {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}));
-    if (Brush->Style != bsClear)
-        FillSpan(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Brush->Color);
+    FillSpan(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Brush->Color);
 }
 
 void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
     Surface.Calls.push_back(Text("Ellipse", {X1, Y1, X2, Y2}));
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     // Pixel centres measured against the box's inscribed ellipse: inside is the brush's,
     // within half the pen's width of the edge the pen's.
     const double CentreX = (X1 + X2) / 2.0, CentreY = (Y1 + Y2) / 2.0;
@@ -110,8 +105,6 @@ void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /
     for (const TPoint& Point : Points)
         Call += " " + std::to_string(Point.X) + "," + std::to_string(Point.Y);
     Surface.Calls.push_back(Call);
-    if (Pen->Style == psClear)
-        return;
     for (std::size_t Index = 1; Index < Points.size(); ++Index)
         Line(Surface, *Pen, Points[Index - 1], Points[Index]);
 }

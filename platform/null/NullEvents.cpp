@@ -51,7 +51,7 @@ void Handle(TForm& Form, const TEvent& Event)
     } else if (std::holds_alternative<TScriptedExpose>(Event)) {
         TFramework::Exposed(Form);
     } else {
-        BackEnd::CloseWindow(Window);
+        BackEnd::CloseWindow(Window, Form);
     }
     PaintPending(Window);
 }

@@ -17,7 +17,7 @@ void TPaintBoxWidget::PaintIfNeeded()
 
 // ---- A form's window
 
-TFormWindow* BackEnd::MakeFormWindow(TForm& Form) { return new TFormWindow(Form); }
+TFormWindow* BackEnd::MakeFormWindow(TForm& /*Form*/) { return new TFormWindow; }
 void BackEnd::DestroyFormWindow(TFormWindow* Window) { delete Window; }
 void BackEnd::SetCaption(TFormWindow& Window, const std::string& Caption) { Window.Caption = Caption; }
 TPoint BackEnd::WindowPosition(const TFormWindow& Window) { return Window.Position; }
@@ -56,11 +56,11 @@ void BackEnd::BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu)
 
 void BackEnd::ShowWindow(TFormWindow& Window) { Window.Shown = true; }
 
-void BackEnd::CloseWindow(TFormWindow& Window)
+void BackEnd::CloseWindow(TFormWindow& Window, TForm& Form)
 {
     Window.Shown = false;
     Window.Closed = true;
-    TFramework::Closed(Window.Form);
+    TFramework::Closed(Form);
 }
 
 void BackEnd::PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> Boxes)

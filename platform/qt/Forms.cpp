@@ -87,7 +87,8 @@ void BackEnd::PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> Bo
     Window.EndPainting();
 }
 
-void BackEnd::CloseWindow(TFormWindow& Window) { Window.close(); }
+// Its close event tells the form.
+void BackEnd::CloseWindow(TFormWindow& Window, TForm& /*Form*/) { Window.close(); }
 
 void BackEnd::ShowWindow(TFormWindow& Window)
 {

@@ -363,7 +363,7 @@ void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
 
 void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
-    if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
+    if (Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
     // Whole real pixels, without antialiasing: the field's fill is a plain fill of the image.
     const QRect Real = Surface.RealRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
@@ -376,11 +376,6 @@ void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrus
 
 void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
-    // The box's inscribed ellipse, with the pen centred on its edge.
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     const std::array<TPoint, 1> Size{{{X2 - X1, Y2 - Y1}}};
     DrawSprite(Surface, SpriteFor(TShape::Ellipse, Size, TPoint{}, *Pen, *Brush, Surface.PixelRatio()),
                TPoint{X1, Y1});
@@ -388,8 +383,6 @@ void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Br
 
 void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, std::span<const TPoint> Points)
 {
-    if (Points.size() < 2 || Pen->Style == psClear)
-        return;
     TPoint Origin = Points[0];
     for (const TPoint& Point : Points) {
         Origin.X = std::min(Origin.X, Point.X);

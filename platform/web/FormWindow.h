@@ -10,9 +10,6 @@ class TMenuItem;
 
 class TFormWindow {
 public:
-    explicit TFormWindow(TForm& Form) : Form(Form) {}
-
-    TForm& Form;
     int Left = 0;
     int Top = 0;
     // The page's client element.

@@ -4,7 +4,7 @@
 #include "MenuBar.h"
 #include "Page.h"
 
-TFormWindow* BackEnd::MakeFormWindow(TForm& Form) { return new TFormWindow(Form); }
+TFormWindow* BackEnd::MakeFormWindow(TForm& /*Form*/) { return new TFormWindow; }
 
 void BackEnd::DestroyFormWindow(TFormWindow* Window) { delete Window; }
 
@@ -38,7 +38,7 @@ void BackEnd::BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu) { FillMen
 void BackEnd::ShowWindow(TFormWindow& /*Window*/) { PageShowForm(); }
 
 // A page cannot close: closing the form ends the application.
-void BackEnd::CloseWindow(TFormWindow& Window) { TFramework::Closed(Window.Form); }
+void BackEnd::CloseWindow(TFormWindow& /*Window*/, TForm& Form) { TFramework::Closed(Form); }
 
 // What was drawn is on the page's canvas already; a paint that waits runs now.
 void BackEnd::PaintNow(TFormWindow& /*Window*/, std::span<TPaintBoxWidget* const> Boxes)

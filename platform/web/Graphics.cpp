@@ -55,26 +55,17 @@ void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
 
 void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
-    if (Brush->Style == bsClear)
-        return;
     PageCanvasFillRect(Surface.Handle(), Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Brush->Color);
 }
 
 void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
-    // The box's inscribed ellipse, with the pen centred on its edge.
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     PageCanvasEllipse(Surface.Handle(), X1, Y1, X2, Y2, std::max(Pen->Width, 1), PenColorOf(*Pen),
                       BrushColorOf(*Brush));
 }
 
 void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /*Brush*/, std::span<const TPoint> Points)
 {
-    if (Points.size() < 2 || Pen->Style == psClear)
-        return;
     std::vector<int> Coordinates;
     Coordinates.reserve(Points.size() * 2);
     for (const TPoint& Point : Points) {

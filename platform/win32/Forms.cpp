@@ -36,6 +36,6 @@ void BackEnd::PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> /*
     GdiFlush();
 }
 
-void BackEnd::CloseWindow(TFormWindow& Window) { Window.Close(); }
+void BackEnd::CloseWindow(TFormWindow& Window, TForm& /*Form*/) { Window.Close(); }
 
 void BackEnd::ShowWindow(TFormWindow& Window) { Window.Show(); }

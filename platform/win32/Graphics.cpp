@@ -232,7 +232,7 @@ TShapePaint PaintOf(const TPen& Pen, const TBrush& Brush, const TCanvasSurface& 
 
 void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
-    if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
+    if (Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
     std::uint32_t* Pixels = Surface.WritablePixels();
     if (!Pixels)
@@ -247,10 +247,6 @@ void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrus
 
 void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     std::uint32_t* Pixels = Surface.WritablePixels();
     if (!Pixels)
         return;
@@ -264,8 +260,6 @@ void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Br
 
 void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /*Brush*/, std::span<const TPoint> Points)
 {
-    if (Points.size() < 2 || Pen->Style == psClear)
-        return;
     std::uint32_t* Pixels = Surface.WritablePixels();
     if (!Pixels)
         return;

@@ -108,7 +108,7 @@ TEST(NullPaintBox, StartsAtItsDefaultSizeAndNeverTakesANegativeOne)
 struct CursorKey {
     const char* Name;
     WORD Key;
-    void (NullForm::*Move)();
+    void (*Move)(NullForm& Rules);
 };
 
 void PrintTo(const CursorKey& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -123,7 +123,7 @@ TEST_P(NullCursorKeys, ReachTheFormAndMoveTheCursorAsTheRulesDo)
         Each->CursorY = 4;
         Each->CursorUp = false;
     }
-    (Twin.*GetParam().Move)();
+    GetParam().Move(Twin);
     NullEvents::Key(GetParam().Key);
     Play();
     EXPECT_EQ((std::array{Form->CursorX, Form->CursorY, static_cast<int>(Form->CursorUp)}),
@@ -131,10 +131,10 @@ TEST_P(NullCursorKeys, ReachTheFormAndMoveTheCursorAsTheRulesDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NullCursorKeys,
-                         ::testing::Values(CursorKey{"left", VK_LEFT, &NullForm::MoveCursorLeft},
-                                           CursorKey{"right", VK_RIGHT, &NullForm::MoveCursorRight},
-                                           CursorKey{"up", VK_UP, &NullForm::MoveCursorUp},
-                                           CursorKey{"down", VK_DOWN, &NullForm::MoveCursorDown}),
+                         ::testing::Values(CursorKey{"left", VK_LEFT, [](NullForm& Rules) { Rules.MoveCursorLeft(); }},
+                                           CursorKey{"right", VK_RIGHT, [](NullForm& Rules) { Rules.MoveCursorRight(); }},
+                                           CursorKey{"up", VK_UP, [](NullForm& Rules) { Rules.MoveCursorUp(); }},
+                                           CursorKey{"down", VK_DOWN, [](NullForm& Rules) { Rules.MoveCursorDown(); }}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(NullFormTest, RunsTheMenuItemOfAShortcutAndLeavesThePlainLetterToTheForm)
