@@ -1,5 +1,5 @@
 // The framework's shared code and the game's main form over the null back end: the form
-// built from its resource, its layout, keys, shortcuts, taps and repaints from a scripted
+// built from its resource (or refused, with the fault named), its layout, keys, shortcuts, taps and repaints from a scripted
 // queue, the board drawn into the box's pixels, and a whole session through the application.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 
 #include "Application.h"
 #include "BoardGeometry.h"
+#include "BrokenFormResource.h"
+#include "FormResource.h"
 #include "GlintorbUnit.h"
 #include "NullBackEnd.h"
 #include "VirtualKeys.h"
@@ -199,6 +201,20 @@ TEST_F(NullFormTest, ShowsTheInfoBoxFromTheHelpMenu)
     EXPECT_NE(NullEvents::ShownBoxes()[0].Text.find("Use Y,X & Cursor"), std::string::npos);
 }
 #endif
+
+TEST_P(BrokenFormResource, IsRefusedWithAMessageNamingTheFault)
+{
+    auto Form = std::make_unique<NullForm>(nullptr);
+    try {
+        TFramework::CreateFromResource(*Form);
+        ADD_FAILURE() << "the window was built";
+    } catch (const EResourceError& Error) {
+        EXPECT_EQ(std::string(Error.what()), Expected());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenFormResource, ::testing::ValuesIn(BrokenCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The one test of the application object: it runs once in a process.
 TEST(NullApplication, EndsWithStatusZeroWhenCtrlXExitsAndDestroysItsForms)
