@@ -10,8 +10,8 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "MessageBox.h"
 #include "Menus.h"
+#include "MessageBox.h"
 
 // Each back end's own types, opaque to the shared code; their headers are the back end's.
 class TFormWindow;     // a form's top-level window
@@ -35,6 +35,7 @@ namespace BackEnd {
 
 // Made with the application object, before main; it opens nothing yet.
 TDisplay* MakeDisplay();
+// With the application object, which lives till the process ends.
 void DestroyDisplay(TDisplay* Display);
 // Opens the connection to the window system (again a no-op once open). False when there is
 // none, or it cannot show a window, having said why in one line: the application ends with
@@ -55,20 +56,25 @@ void ShowFatalError(TDisplay& Display, const std::string& Message);
 
 // Made with the form, before its resource is loaded; events go back through TFramework.
 TFormWindow* MakeFormWindow(TForm& Form);
+// With the form, after its controls.
 void DestroyFormWindow(TFormWindow* Window);
+// The title the window system shows.
 void SetCaption(TFormWindow& Window, const std::string& Caption);
 // The frame's top left on the screen, and moving it there.
 TPoint WindowPosition(const TFormWindow& Window);
 void MoveWindow(TFormWindow& Window, int Left, int Top);
+// The client area's size now, which the player may have changed on a sizeable window.
 TClientSize ClientSize(const TFormWindow& Window);
 // The client area takes this logical size (negative means 0); the frame follows.
 void SetClientSize(TFormWindow& Window, int Width, int Height);
+// The frame: none, fixed or sizeable, with the buttons the style has.
 void SetBorderStyle(TFormWindow& Window, TFormBorderStyle Style);
 // The client area's background, behind the controls.
 void SetColor(TFormWindow& Window, TColor Color);
 // Builds the window's menu bar from the menu, once its items are loaded; none for null.
 // Each leaf's entry goes in TFramework::ActionSlot.
 void BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu);
+// Shows the window where it can be seen.
 void ShowWindow(TFormWindow& Window);
 // Closes the form's window; once it is closed the back end calls TFramework::Closed(Form).
 void CloseWindow(TFormWindow& Window, TForm& Form);
@@ -80,12 +86,13 @@ void PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> Boxes);
 
 // Made with the paint box; it paints through TFramework::Paint.
 TPaintBoxWidget* MakePaintBoxWidget(TPaintBox& Box);
+// With the paint box, its canvas with it.
 void DestroyPaintBoxWidget(TPaintBoxWidget* Widget);
 // The canvas that draws on what the window shows.
 TCanvas& PaintBoxCanvas(TPaintBoxWidget& Widget);
 // Puts the widget on the window's client area.
 void AttachPaintBox(TPaintBoxWidget& Widget, TFormWindow& Window);
-// New bounds on the client area, in logical pixels; the size is never negative.
+// New bounds on the client area, in logical pixels; a negative size counts as 0.
 void PlacePaintBox(TPaintBoxWidget& Widget, int Left, int Top, int Width, int Height);
 // An opaque box paints every pixel itself: nothing need be filled behind it.
 void SetPaintBoxOpaque(TPaintBoxWidget& Widget, bool Opaque);
@@ -96,6 +103,7 @@ void InvalidatePaintBox(TPaintBoxWidget& Widget);
 
 // An off-screen bitmap's surface, empty until sized.
 TCanvasSurface* MakeBitmapSurface();
+// With the bitmap.
 void DestroySurface(TCanvasSurface* Surface);
 // New white pixels of this logical size (never negative), at the resolution bitmaps are
 // made at now.

@@ -56,7 +56,6 @@ void Handle(TForm& Form, const TEvent& Event)
     PaintPending(Window);
 }
 
-
 } // namespace
 
 // ---- The application's display

@@ -1,7 +1,6 @@
 // The application object over QApplication: opening the display, the forms' lifetime,
 // the event loop, and an end in good order however the session ends.
 #include "Application.h"
-#include "BackEnd.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,11 +16,11 @@
 #include <string>
 #include <system_error>
 
+#include "BackEndInternals.h"
 #include "DescriptorLimit.h"
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
-#include "BackEndInternals.h"
 #include "PlatformChoice.h"
 #include "Resources.h"
 #include "ScaleFactor.h"

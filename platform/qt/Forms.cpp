@@ -1,19 +1,14 @@
 // The form's window over a top-level QWidget: its properties, showing, painting and closing.
-#include "BackEnd.h"
-
 #include <QLayout>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 
+#include "BackEndInternals.h"
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
-#include "FormWindow.h"
-#include "MenuActions.h"
-#include "PaintBoxWidget.h"
-#include "BackEndInternals.h"
 
 TFormWindow* BackEnd::MakeFormWindow(TForm& Form)
 {

@@ -4,8 +4,8 @@
 
 #include <QMenu>
 
-#include "KeyMapping.h"
 #include "BackEndInternals.h"
+#include "KeyMapping.h"
 
 namespace {
 

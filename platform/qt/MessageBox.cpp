@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "BoxPlacement.h"
 #include "CompositorDecorations.h"
 #include "DisplayConnection.h"
 #include "MessageLines.h"
 #include "NormalState.h"
-#include "BackEndInternals.h"
 #include "TitleBar.h"
 
 namespace {

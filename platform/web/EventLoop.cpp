@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "KeyMapping.h"
 #include "MenuBar.h"
 #include "Page.h"
-#include "BackEndInternals.h"
 
 namespace {
 

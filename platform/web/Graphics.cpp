@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Page.h"
 #include "BackEndInternals.h"
+#include "Page.h"
 
 namespace {
 

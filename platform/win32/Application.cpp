@@ -1,16 +1,16 @@
-// The application object over the Win32 message loop: DPI awareness, the forms'
-// lifetime, and an end with status 0 when the main form closes.
+// The application's display over the Win32 message loop: DPI awareness, the message
+// boxes' hooks, finer timer ticks while the game runs, and an end with status 0 when the
+// main form closes.
 #include "Application.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "BackEndInternals.h"
 #include "Dpi.h"
-#include "FormWindow.h"
 #include "MessageBoxKeys.h"
 #include "MessageBoxPlacement.h"
-#include "BackEndInternals.h"
 
 #include <mmsystem.h>
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "BackEndInternals.h"
 #include "Dpi.h"
 #include "PaintBoxWidget.h"
-#include "BackEndInternals.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "DibSection.h"
 #include "Dpi.h"
-#include "BackEndInternals.h"
 #include "ShapeStamps.h"
 
 namespace {

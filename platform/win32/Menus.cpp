@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "FormWindow.h"
 #include "BackEndInternals.h"
+#include "FormWindow.h"
 
 namespace {
 

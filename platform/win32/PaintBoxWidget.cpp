@@ -2,10 +2,9 @@
 // which copies the pixels to the screen in one BitBlt.
 #include "PaintBoxWidget.h"
 
-#include "BackEnd.h"
-
 #include <algorithm>
 
+#include "BackEnd.h"
 #include "Dpi.h"
 #include "FormWindow.h"
 

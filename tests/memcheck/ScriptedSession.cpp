@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "GlintorbUnit.h"
 #include "Application.h"
 #include "BackEndInternals.h"
+#include "GlintorbUnit.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Application.h"
-#include "GlintorbUnit.h"
 #include "BackEndInternals.h"
+#include "GlintorbUnit.h"
 
 // The main form with its game state open to the tests. Every frame point is logged in
 // order, and pauses return at once so a cascade runs through without sleeping.
