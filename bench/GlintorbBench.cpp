@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 #include "GlintorbRules.h"
 #include "GlintorbUnit.h"
 #include "System.h"
@@ -241,9 +241,9 @@ public:
     explicit TBenchForm(TComponent* Owner) : TFmGlintorb(Owner) {}
 
     bool HasBuffer() const { return Buffer != nullptr; }
-    const QImage& BufferImage() { return TPlatformAccess::Surface(*Buffer).Image(); }
+    const QImage& BufferImage() { return TFramework::Surface(*Buffer).Image(); }
     // Real pixels per logical one: the images themselves hold real pixels at ratio 1.
-    qreal BufferRatio() { return TPlatformAccess::Surface(*Buffer).PixelRatio(); }
+    qreal BufferRatio() { return TFramework::Surface(*Buffer).PixelRatio(); }
 
     // A started game on a settled random board, without the cascade's pauses.
     void StartGame()

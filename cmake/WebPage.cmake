@@ -15,7 +15,7 @@ set_target_properties(glintorb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GLINTORB_PA
 # that was not prepared for it.
 target_link_options(glintorb PRIVATE
   "SHELL:-s ASYNCIFY_IGNORE_INDIRECT=1"
-  "SHELL:-s ASYNCIFY_ADD=['*std::__2::function*::operator*','*std::__2::__function::*','*std::__2::__invoke*','*TPublishedTable::*','*TMenuItem::Click*','*TForm::KeyDown*','*TForm::RunShortCut*','*TPlatformAccess::*','*HandleEvent*','*HandleKey*','*RunMenuCommand*','*TGlintorbRules::*','*TFmGlintorb::*']"
+  "SHELL:-s ASYNCIFY_ADD=['*std::__2::function*::operator*','*std::__2::__function::*','*std::__2::__invoke*','*TPublishedTable::*','*TMenuItem::Click*','*TForm::KeyDown*','*TForm::RunShortCut*','*TFramework::*','*HandleEvent*','*HandleKey*','*RunMenuCommand*','*TGlintorbRules::*','*TFmGlintorb::*']"
   $<$<CONFIG:Debug>:SHELL:-s ASSERTIONS=2>)
 
 find_program(GLINTORB_RSVG_CONVERT rsvg-convert)

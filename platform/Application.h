@@ -9,6 +9,8 @@
 
 #include "Forms.h"
 
+struct TDisplay;
+
 class TApplication {
 public:
     TApplication();
@@ -47,6 +49,9 @@ public:
     void ShowFatalError(const std::string& Message);
     // OnDestroy and deletion of every form, newest first.
     void DestroyForms();
+    // OnDestroy of every form, newest first, the forms kept: for an end of the process that
+    // comes at once, with nothing left to take down.
+    void TellFormsTheyGo();
 
 private:
     void Adopt(TForm* Form, std::function<void()> ClearReference);
@@ -59,8 +64,8 @@ private:
     TForm* MainFormObject = nullptr;
     bool Terminated = false;
     int ExitStatus = 0;
-    struct TDisplay;
-    std::unique_ptr<TDisplay> Display;
+    // The back end's connection to the window system.
+    TDisplay* const Display;
 };
 
 // The one application object. It lives for the whole process and is never destroyed by

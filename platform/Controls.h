@@ -20,10 +20,10 @@ inline constexpr TAlign alLeft = TAlign::alLeft;
 inline constexpr TAlign alRight = TAlign::alRight;
 inline constexpr TAlign alClient = TAlign::alClient;
 
-class TClientArea;     // the back end's area that holds a container's controls
+class TFormWindow;     // the back end's window whose client area holds a container's controls
 class TPaintBoxWidget; // the back end's widget behind a paint box
 class TPaintBox;
-struct TPlatformAccess;
+struct TFramework;
 
 // Holds controls on its client area and lays them out: an alClient control fills it.
 class TWinControl : public TComponent {
@@ -37,7 +37,7 @@ protected:
     // Places every control again after the client area or a control's alignment changed.
     void Realign();
     const std::vector<TPaintBox*>& Controls() const { return ControlList; }
-    virtual TClientArea& ClientArea() const = 0;
+    virtual TFormWindow& NativeWindow() const = 0;
 
 private:
     friend class TPaintBox;
@@ -52,10 +52,10 @@ public:
     explicit TPaintBox(TComponent* Owner);
     ~TPaintBox() override;
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
+    int Left() const { return Bounds.Left; }
+    int Top() const { return Bounds.Top; }
+    int Width() const { return Bounds.Width(); }
+    int Height() const { return Bounds.Height(); }
     void SetBounds(int Left, int Top, int Width, int Height);
 
     TAlign Align() const { return AlignValue; }
@@ -73,12 +73,10 @@ public:
 
 private:
     friend class TWinControl;
-    friend struct TPlatformAccess;
-
-    // Puts the back end's widget onto the container's client area.
-    void AttachTo(TWinControl& Parent);
+    friend struct TFramework;
 
     TPaintBoxWidget* Widget;
+    TRect Bounds;
     TWinControl* ParentControl = nullptr;
 
 public:

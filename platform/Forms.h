@@ -16,7 +16,7 @@ enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWind
 
 class TApplication;
 class TFormWindow; // the back end's top-level window
-struct TPlatformAccess;
+struct TFramework;
 
 // What a form class offers its resource: component fields to fill and handlers to bind.
 class TPublishedTable {
@@ -69,7 +69,7 @@ public:
     // The class name, which also names the form's resource.
     virtual const char* ClassName() const = 0;
 
-    std::string Caption() const;
+    std::string Caption() const { return CaptionText; }
     void SetCaption(const std::string& Value);
     int Left() const;
     int Top() const;
@@ -96,11 +96,11 @@ public:
 
 protected:
     virtual void DeclarePublished(TPublishedTable& Table) = 0;
-    TClientArea& ClientArea() const override;
+    TFormWindow& NativeWindow() const override { return *Window; }
 
 private:
     friend class TApplication;
-    friend struct TPlatformAccess;
+    friend struct TFramework;
 
     // Creation and destruction as the application runs them: from the resource, then
     // OnCreate; OnDestroy while the form is still whole.
@@ -112,12 +112,9 @@ private:
     bool RunShortCut(WORD Key, TShiftState Shift);
     // The window system lost what the window showed: paint it again from the game state.
     void InvalidateControls();
-    void BuildMenuBar();
-    // The back end's part of SetClientWidth and SetClientHeight: the client area takes
-    // this logical size.
-    void ResizeClientArea(int Width, int Height);
 
     TFormWindow* Window;
+    std::string CaptionText;
     // Set by the application on its main form: closing that one ends the application.
     std::function<void()> WhenClosed;
     TFormBorderStyle Border = TFormBorderStyle::bsSizeable;

@@ -65,7 +65,12 @@ struct TBrush {
 
 class TBitmap;
 class TCanvasSurface; // the image a canvas draws on; defined by the back end
-struct TPlatformAccess;
+struct TFramework;
+
+// Gives a bitmap's surface back to its back end.
+struct TCanvasSurfaceDeleter {
+    void operator()(TCanvasSurface* Surface) const;
+};
 
 // Draws on a surface with the current pen and brush. The paint box's canvas shows on
 // screen; a bitmap's canvas draws off-screen.
@@ -93,20 +98,23 @@ private:
 };
 
 class TBitmap : public TObject {
-    std::unique_ptr<TCanvasSurface> SurfaceState;
+    std::unique_ptr<TCanvasSurface, TCanvasSurfaceDeleter> SurfaceState;
     std::unique_ptr<TCanvas> CanvasObject;
+    // Logical size; the surface holds as many pixels, times its resolution.
+    int WidthValue = 0;
+    int HeightValue = 0;
 
 public:
     TBitmap();
     ~TBitmap() override;
 
-    int Width() const;
-    int Height() const;
+    int Width() const { return WidthValue; }
+    int Height() const { return HeightValue; }
     void SetWidth(int Value);
     void SetHeight(int Value);
     TCanvas* const Canvas;
 
 private:
     friend class TCanvas;
-    friend struct TPlatformAccess;
+    friend struct TFramework;
 };

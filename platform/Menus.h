@@ -10,7 +10,7 @@
 #include "ShortCuts.h"
 
 class TMenuAction; // the back end's menu entry, made when it builds the menu bar
-struct TPlatformAccess;
+struct TFramework;
 
 class TMenuItem : public TComponent {
 public:
@@ -32,7 +32,7 @@ public:
     void Click();
 
 private:
-    friend struct TPlatformAccess;
+    friend struct TFramework;
 
     std::string CaptionText;
     TShortCut ShortCutValue = 0;

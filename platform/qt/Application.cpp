@@ -16,11 +16,11 @@
 #include <string>
 #include <system_error>
 
+#include "BackEndInternals.h"
 #include "DescriptorLimit.h"
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
-#include "PlatformAccess.h"
 #include "PlatformChoice.h"
 #include "Resources.h"
 #include "ScaleFactor.h"
@@ -69,9 +69,7 @@ void LeaveAtOnceIfExitedWhileRunning()
 
 } // namespace
 
-TApplication* const Application = new TApplication;
-
-struct TApplication::TDisplay {
+struct TDisplay {
     int ArgumentCount = 1;
     char ProgramName[9] = "glintorb";
     char PlatformOption[10] = "-platform";
@@ -80,53 +78,46 @@ struct TApplication::TDisplay {
     std::unique_ptr<QApplication> App;
     // Taken down before App, while the application it is installed in still exists.
     std::unique_ptr<QAbstractNativeEventFilter> DestroyedWindowWatch;
+    // The event loop ran: what it opened is closed after the forms go.
+    bool LoopRan = false;
 };
 
-TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
+TDisplay* BackEnd::MakeDisplay() { return new TDisplay; }
 
-TApplication::~TApplication() = default;
+void BackEnd::DestroyDisplay(TDisplay* Display) { delete Display; }
 
-void TApplication::Initialize()
+bool BackEnd::OpenDisplay(TDisplay& Display, TApplication& Application)
 {
-    if (Display->App)
-        return;
+    if (Display.App)
+        return true;
     OpenClosedStandardDescriptors();
     // A reader of standard error that went away must not end the game on its next line.
     std::signal(SIGPIPE, SIG_IGN);
     if (const auto Problem = DescriptorLimitProblem()) {
         ReportLine(*Problem);
-        Terminated = true;
-        ExitStatus = 1;
-        return;
+        return false;
     }
     if (!HaveDisplay()) {
         ReportLine("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start the game from a graphical "
                    "desktop session");
-        Terminated = true;
-        ExitStatus = 1;
-        return;
+        return false;
     }
     if (const auto Problem = ScaleFactorValueProblem()) {
         ReportLine(*Problem);
-        Terminated = true;
-        ExitStatus = 1;
-        return;
+        return false;
     }
     // On a Wayland desktop the game is a native Wayland client, falling back to X11 (as
     // XWayland) when the Wayland platform is not installed, or the compositor does not answer.
     const TPlatformChoice Choice = ChoosePlatform();
     if (Choice.Line)
         ReportLine(*Choice.Line);
-    if (Choice.Fails) {
-        Terminated = true;
-        ExitStatus = 1;
-        return;
-    }
+    if (Choice.Fails)
+        return false;
     if (!Choice.Platform.empty()) {
-        Display->Platform = Choice.Platform;
-        Display->Arguments[1] = Display->PlatformOption;
-        Display->Arguments[2] = Display->Platform.data();
-        Display->ArgumentCount = 3;
+        Display.Platform = Choice.Platform;
+        Display.Arguments[1] = Display.PlatformOption;
+        Display.Arguments[2] = Display.Platform.data();
+        Display.ArgumentCount = 3;
     }
     // The menu bar is the window's own: a desktop-wide menu would be asked for over D-Bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -134,7 +125,7 @@ void TApplication::Initialize()
     if (const auto Bypassed = BypassSilentSessionBus())
         ReportLine(*Bypassed);
     BeginStartupMessages();
-    Display->App = std::make_unique<QApplication>(Display->ArgumentCount, Display->Arguments);
+    Display.App = std::make_unique<QApplication>(Display.ArgumentCount, Display.Arguments);
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (!Screen || Screen->geometry().isEmpty()) {
         // A scale far from 1 leaves the screen, in Qt's scaled pixels, no size at all.
@@ -143,22 +134,22 @@ void TApplication::Initialize()
                                                    : "cannot open the display: the display platform '"
                                                          + QGuiApplication::platformName().toStdString()
                                                          + "' has no screen to show the window on");
-        Terminated = true;
-        ExitStatus = 1;
-        return;
+        return false;
     }
     RememberDisplayConnection();
     EndStartupMessages();
     std::atexit(LeaveAtOnceIfExitedWhileRunning);
     // A main window destroyed by another client ends the game as closing it does; in the
     // middle of a cascade, at once, with nothing left to show it on: the forms are told they
-    // go, as on Wayland (Run), and the process ends.
-    Display->DestroyedWindowWatch = WatchForDestroyedWindow(
-        [this] { return MainFormObject ? TPlatformAccess::Window(*MainFormObject).internalWinId() : 0; },
-        [this] { Terminate(); },
-        [this] {
-            for (auto Owned = Forms.rbegin(); Owned != Forms.rend(); ++Owned)
-                Owned->Form->Destroying();
+    // go, as on Wayland (RunEventLoop), and the process ends.
+    Display.DestroyedWindowWatch = WatchForDestroyedWindow(
+        [&Application] {
+            const TForm* Main = Application.MainForm();
+            return Main ? TFramework::Window(*Main).internalWinId() : 0;
+        },
+        [&Application] { Application.Terminate(); },
+        [&Application] {
+            Application.TellFormsTheyGo();
             std::fflush(nullptr);
             std::_Exit(0);
         });
@@ -173,21 +164,21 @@ void TApplication::Initialize()
         if (Image.loadFromData(reinterpret_cast<const uchar*>(Icon->data()), static_cast<int>(Icon->size()), "XPM"))
             QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(Image)));
     }
+    return true;
 }
 
-void TApplication::Run()
+int BackEnd::RunEventLoop(TDisplay& Display, TApplication& Application)
 {
-    if (Terminated || !MainFormObject || !Display->App) {
-        DestroyForms();
-        return;
-    }
-    const TFormWindow& Window = TPlatformAccess::Window(*MainFormObject);
+    if (!Display.App)
+        return Application.ExitCode();
+    Display.LoopRan = true;
+    int ExitStatus = 1;
+    const TFormWindow& Window = TFramework::Window(*Application.MainForm());
     if (const auto Problem
         = ScaleFactorSizeProblem(Window.screen(), Window.sizeHint(), Window.ClientArea()->minimumWidth())) {
         ReportLine(*Problem);
-        ExitStatus = 1;
     } else {
-        MainFormObject->Show();
+        Application.MainForm()->Show();
         LoopRunning = true;
         ExitStatus = QApplication::exec();
         LoopRunning = false;
@@ -198,28 +189,29 @@ void TApplication::Run()
         // window's frame callback frees what the thread is using ("QMutex: destroying
         // locked mutex"). So the forms are told they go, their windows are left, and the
         // process ends: the compositor takes the windows down with the connection.
-        for (auto Owned = Forms.rbegin(); Owned != Forms.rend(); ++Owned)
-            Owned->Form->Destroying();
+        Application.TellFormsTheyGo();
         SendDisplayRequests();
         std::fflush(nullptr);
         std::_Exit(ExitStatus);
     }
-    DestroyForms();
-    ForgetDisplayConnection();
-    Display->DestroyedWindowWatch.reset();
-    Display->App.reset();
+    return ExitStatus;
 }
 
-void TApplication::Terminate()
+void BackEnd::EndEventLoop(TDisplay& /*Display*/) { QCoreApplication::exit(0); }
+
+void BackEnd::CloseDisplay(TDisplay& Display)
 {
-    Terminated = true;
-    QCoreApplication::exit(0);
+    if (!Display.LoopRan)
+        return;
+    ForgetDisplayConnection();
+    Display.DestroyedWindowWatch.reset();
+    Display.App.reset();
 }
 
-void TApplication::ShowFatalError(const std::string& Message)
+void BackEnd::ShowFatalError(TDisplay& Display, const std::string& Message)
 {
     ReportLine(Message);
-    if (Display->App) {
+    if (Display.App) {
         QMessageBox Box(QMessageBox::Critical, QStringLiteral("Glintorb"), QString::fromStdString(Message),
                         QMessageBox::Ok);
         Box.exec();

@@ -36,9 +36,6 @@ public:
 
     // New pixels of the given logical size, at Ratio real pixels per logical one, all Fill.
     void Reallocate(int Width, int Height, qreal Ratio, QColor Fill);
-    // New white pixels of the given logical size, at the resolution bitmaps are made at
-    // now: what a bitmap does when its width or height is set.
-    void ResizeAsBitmap(int Width, int Height);
 
     // The real pixel a logical point falls on, and the real pixels a logical rectangle
     // (right and bottom edges excluded) covers.

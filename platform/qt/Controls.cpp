@@ -1,58 +1,30 @@
-// The paint box and the container that lays controls out on its client area.
-#include "Controls.h"
+// The paint box's widget on the form window's client area.
+#include "BackEndInternals.h"
 
-#include "FormWindow.h"
-#include "PaintBoxWidget.h"
-
-namespace {
-
-// A paint box is made this size, before its resource gives it bounds, as the framework
-// it stands in for makes one.
-constexpr int NewPaintBoxSize = 105;
-
-} // namespace
-
-int TWinControl::ClientWidth() const { return ClientArea().width(); }
-int TWinControl::ClientHeight() const { return ClientArea().height(); }
-
-void TPaintBox::AttachTo(TWinControl& Parent)
+TPaintBoxWidget* BackEnd::MakePaintBoxWidget(TPaintBox& Box)
 {
-    Widget->setParent(&Parent.ClientArea());
-    Widget->show();
+    return new TPaintBoxWidget([&Box] { TFramework::Paint(Box); }, nullptr);
 }
 
-TPaintBox::TPaintBox(TComponent* Owner)
-    : TComponent(Owner), Widget(new TPaintBoxWidget(
-                             [this] {
-                                 if (OnPaint)
-                                     OnPaint(this);
-                             },
-                             nullptr)),
-      Canvas(&Widget->Canvas())
+void BackEnd::DestroyPaintBoxWidget(TPaintBoxWidget* Widget) { delete Widget; }
+
+TCanvas& BackEnd::PaintBoxCanvas(TPaintBoxWidget& Widget) { return Widget.Canvas(); }
+
+void BackEnd::AttachPaintBox(TPaintBoxWidget& Widget, TFormWindow& Window)
 {
-    Widget->resize(NewPaintBoxSize, NewPaintBoxSize);
+    Widget.setParent(Window.ClientArea());
+    Widget.show();
 }
 
-TPaintBox::~TPaintBox()
+void BackEnd::PlacePaintBox(TPaintBoxWidget& Widget, int Left, int Top, int Width, int Height)
 {
-    delete Widget;
+    Widget.setGeometry(Left, Top, Width < 0 ? 0 : Width, Height < 0 ? 0 : Height);
 }
 
-int TPaintBox::Left() const { return Widget->x(); }
-int TPaintBox::Top() const { return Widget->y(); }
-int TPaintBox::Width() const { return Widget->width(); }
-int TPaintBox::Height() const { return Widget->height(); }
-
-void TPaintBox::SetBounds(int Left, int Top, int Width, int Height)
+// An opaque control paints every pixel itself: Qt need not clear behind it.
+void BackEnd::SetPaintBoxOpaque(TPaintBoxWidget& Widget, bool Opaque)
 {
-    Widget->setGeometry(Left, Top, Width < 0 ? 0 : Width, Height < 0 ? 0 : Height);
-    if (ParentControl)
-        ParentControl->Realign();
+    Widget.setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
 
-void TPaintBox::SetControlStyle(TControlStyle Value)
-{
-    Style = Value;
-    // An opaque control paints every pixel itself: Qt need not clear behind it.
-    Widget->setAttribute(Qt::WA_OpaquePaintEvent, Value.Contains(csOpaque));
-}
+void BackEnd::InvalidatePaintBox(TPaintBoxWidget& Widget) { Widget.Invalidate(); }

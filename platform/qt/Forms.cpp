@@ -1,50 +1,40 @@
-// The form over its top-level window: properties, showing, painting and closing, and
-// building it from its resource.
-#include "Forms.h"
-
+// The form's window over a top-level QWidget: its properties, showing, painting and closing.
 #include <QLayout>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 
+#include "BackEndInternals.h"
 #include "DestroyedWindowWatch.h"
 #include "DisplayConnection.h"
 #include "DisplayMessages.h"
-#include "FormWindow.h"
-#include "MenuActions.h"
-#include "PaintBoxWidget.h"
-#include "PlatformAccess.h"
 
-TForm::TForm(TComponent* Owner)
-    : TWinControl(Owner),
-      Window(new TFormWindow({[this](WORD& Key, TShiftState Shift) { KeyDown(Key, Shift); },
-                              [this] { InvalidateControls(); },
-                              [this] {
-                                  if (WhenClosed)
-                                      WhenClosed();
-                              }}))
+TFormWindow* BackEnd::MakeFormWindow(TForm& Form)
 {
+    return new TFormWindow({[&Form](WORD& Key, TShiftState Shift) { TFramework::KeyDown(Form, Key, Shift); },
+                            [&Form] { TFramework::Exposed(Form); }, [&Form] { TFramework::Closed(Form); }});
 }
 
+void BackEnd::DestroyFormWindow(TFormWindow* Window) { delete Window; }
 
-TClientArea& TForm::ClientArea() const { return *Window->ClientArea(); }
-
-std::string TForm::Caption() const { return Window->windowTitle().toStdString(); }
-void TForm::SetCaption(const std::string& Value) { Window->setWindowTitle(QString::fromStdString(Value)); }
-int TForm::Left() const { return Window->x(); }
-int TForm::Top() const { return Window->y(); }
-void TForm::SetLeft(int Value) { Window->move(Value, Window->y()); }
-void TForm::SetTop(int Value) { Window->move(Window->x(), Value); }
-
-void TForm::ResizeClientArea(int Width, int Height)
+void BackEnd::SetCaption(TFormWindow& Window, const std::string& Caption)
 {
-    Window->SetClientSize(Width, Height);
+    Window.setWindowTitle(QString::fromStdString(Caption));
 }
 
-void TForm::SetBorderStyle(TFormBorderStyle Value)
+TPoint BackEnd::WindowPosition(const TFormWindow& Window) { return TPoint{Window.x(), Window.y()}; }
+void BackEnd::MoveWindow(TFormWindow& Window, int Left, int Top) { Window.move(Left, Top); }
+
+TClientSize BackEnd::ClientSize(const TFormWindow& Window)
 {
-    Border = Value;
+    return TClientSize{Window.ClientArea()->width(), Window.ClientArea()->height()};
+}
+
+void BackEnd::SetClientSize(TFormWindow& Window, int Width, int Height) { Window.SetClientSize(Width, Height); }
+
+void BackEnd::SetBorderStyle(TFormWindow& Window, TFormBorderStyle Value)
+{
     const bool Sizeable = Value == TFormBorderStyle::bsSizeable || Value == TFormBorderStyle::bsSizeToolWin;
     // A tool window stays an ordinary window: as the game's only window it must keep its
     // place in the taskbar and the task switcher.
@@ -57,70 +47,58 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
                | (Value == TFormBorderStyle::bsDialog ? Qt::WindowFlags() : Qt::WindowMinimizeButtonHint);
     // Where the window draws its own title bar, that bar carries the buttons, and Qt gets
     // none of their hints: it would draw a title bar of its own for any of them.
-    if (TTitleBar* Title = Window->TitleBar()) {
+    if (TTitleBar* Title = Window.TitleBar()) {
         Title->OfferButtons(Flags);
         Title->setVisible(Value != TFormBorderStyle::bsNone);
         Flags = Qt::Window | Qt::FramelessWindowHint;
     }
-    Window->setWindowFlags(Flags);
-    const bool FixedByHand = Window->TitleBar() && !Sizeable;
-    Window->SetFixedByHand(FixedByHand);
+    Window.setWindowFlags(Flags);
+    const bool FixedByHand = Window.TitleBar() && !Sizeable;
+    Window.SetFixedByHand(FixedByHand);
     if (!FixedByHand)
-        Window->layout()->setSizeConstraint(Sizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+        Window.layout()->setSizeConstraint(Sizeable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
 }
 
-void TForm::SetColor(TColor Value)
+void BackEnd::SetColor(TFormWindow& Window, TColor Value)
 {
-    BackgroundColor = Value;
-    QPalette Palette = Window->palette();
+    QPalette Palette = Window.palette();
     Palette.setColor(QPalette::Window, ToQColor(Value));
-    Window->ClientArea()->setPalette(Palette);
-    Window->ClientArea()->setAutoFillBackground(true);
+    Window.ClientArea()->setPalette(Palette);
+    Window.ClientArea()->setAutoFillBackground(true);
 }
 
-void TForm::Update()
+void BackEnd::PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> Boxes)
 {
     // A cascade runs from a key: with the connection gone, the keys still queued behind it
     // would each play out their cascades unseen before Qt said so.
     if (DisplayConnectionBroken())
         EndWithLostConnection();
     CheckWindowStillThere();
-    Window->BeginPainting();
-    for (TPaintBox* Control : Controls())
-        TPlatformAccess::Widget(*Control).RepaintPending();
+    Window.BeginPainting();
+    for (TPaintBoxWidget* Box : Boxes)
+        Box->RepaintPending();
     // The frame must reach the screen now, not when the event loop next runs.
     SendDisplayRequests();
-    Window->EndPainting();
+    Window.EndPainting();
 }
 
-void TForm::Close()
-{
-    Window->close();
-}
+// Its close event tells the form.
+void BackEnd::CloseWindow(TFormWindow& Window, TForm& /*Form*/) { Window.close(); }
 
-void TForm::Show()
+void BackEnd::ShowWindow(TFormWindow& Window)
 {
     // The stored position suits a large screen at 96 dpi; on a small or scaled screen it
     // could put the window out of sight, so keep it where it can be seen.
-    if (const QScreen* Screen = Window->screen()) {
+    if (const QScreen* Screen = Window.screen()) {
         const QRect Available = Screen->availableGeometry();
-        const QSize Size = Window->sizeHint();
-        const int X = std::clamp(Window->x(), Available.left(), std::max(Available.left(), Available.right() - Size.width()));
-        const int Y = std::clamp(Window->y(), Available.top(), std::max(Available.top(), Available.bottom() - Size.height()));
-        Window->move(X, Y);
+        const QSize Size = Window.sizeHint();
+        const int X = std::clamp(Window.x(), Available.left(), std::max(Available.left(), Available.right() - Size.width()));
+        const int Y = std::clamp(Window.y(), Available.top(), std::max(Available.top(), Available.bottom() - Size.height()));
+        Window.move(X, Y);
     }
-    Window->show();
-    if (QWindow* Handle = Window->windowHandle())
-        Handle->installEventFilter(Window);
+    Window.show();
+    if (QWindow* Handle = Window.windowHandle())
+        Handle->installEventFilter(&Window);
 }
 
-void TForm::InvalidateControls()
-{
-    for (TPaintBox* Control : Controls())
-        TPlatformAccess::Widget(*Control).Invalidate();
-}
-
-void TForm::BuildMenuBar()
-{
-    FillMenuBar(*Window->MenuBar(), MainMenuComponent);
-}
+void BackEnd::BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu) { FillMenuBar(*Window.MenuBar(), Menu); }

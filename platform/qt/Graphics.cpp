@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "FrameDifference.h"
-#include "PlatformAccess.h"
 #include "PreparedShapes.h"
 
 namespace {
@@ -155,7 +155,7 @@ namespace {
 TBitmapResolution<qreal> BitmapRatio(
     []() -> std::optional<qreal> {
         if (const TForm* Main = Application->MainForm())
-            return TPlatformAccess::Window(*Main).devicePixelRatioF();
+            return TFramework::Window(*Main).devicePixelRatioF();
         return std::nullopt;
     },
     [] { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; });
@@ -313,13 +313,12 @@ void TCanvasSurface::EndPainting()
     Painter.reset();
 }
 
-TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
+void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
 
-TCanvas::~TCanvas() = default;
-
-void TCanvas::FillRect(const TRect& Rect)
+void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
-    if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
+    if (Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
     // Whole real pixels, without antialiasing: the field's fill is a plain fill of the image.
     const QRect Real = Surface.RealRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
@@ -330,22 +329,15 @@ void TCanvas::FillRect(const TRect& Rect)
         Surface.Changed(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()));
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
-    // The box's inscribed ellipse, with the pen centred on its edge.
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     const std::array<TPoint, 1> Size{{{X2 - X1, Y2 - Y1}}};
     DrawSprite(Surface, SpriteFor(TShapeKind::Ellipse, Size, TPoint{}, *Pen, *Brush, Surface.PixelRatio()),
                TPoint{X1, Y1});
 }
 
-void TCanvas::Polyline(std::span<const TPoint> Points)
+void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, std::span<const TPoint> Points)
 {
-    if (Points.size() < 2 || Pen->Style == psClear)
-        return;
     TPoint Origin = Points[0];
     for (const TPoint& Point : Points) {
         Origin.X = std::min(Origin.X, Point.X);
@@ -354,11 +346,8 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
     DrawSprite(Surface, SpriteFor(TShapeKind::Polyline, Points, Origin, *Pen, *Brush, Surface.PixelRatio()), Origin);
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+void BackEnd::Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source)
 {
-    if (!Graphic)
-        return;
-    TCanvasSurface& Source = *Graphic->SurfaceState;
     if (Source.IsEmpty())
         return;
     // The bitmap replaces what was there. One that covers the surface exactly is taken as it
@@ -389,7 +378,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
         Surface.Changed(QRect(X, Y, Source.Width(), Source.Height()));
 }
 
-TColor TCanvas::Pixel(int X, int Y)
+TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
 {
     Surface.EndPainting();
     const QImage& Image = Surface.Image();
@@ -401,7 +390,7 @@ TColor TCanvas::Pixel(int X, int Y)
     return FromQColor(Image.pixelColor(RealX, RealY));
 }
 
-void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
 {
-    Reallocate(Width, Height, BitmapPixelRatio(), Qt::white);
+    Surface.Reallocate(Width, Height, BitmapPixelRatio(), Qt::white);
 }

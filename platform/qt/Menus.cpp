@@ -4,8 +4,8 @@
 
 #include <QMenu>
 
+#include "BackEndInternals.h"
 #include "KeyMapping.h"
-#include "PlatformAccess.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ void AddMenuItem(TContainer& Container, QObject& Owner, TMenuItem& Item)
         Action->setText(Item.IsLine() ? QString() : QString::fromStdString(Item.Caption()));
         Action->setShortcut(KeySequenceFromShortCut(Item.ShortCut()));
         QObject::connect(Action, &QAction::triggered, [&Item] { Item.Click(); });
-        delete TPlatformAccess::ActionSlot(Item);
-        TPlatformAccess::ActionSlot(Item) = Action;
+        delete TFramework::ActionSlot(Item);
+        TFramework::ActionSlot(Item) = Action;
         Container.addAction(Action);
         return;
     }

@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "BoxPlacement.h"
 #include "CompositorDecorations.h"
 #include "DisplayConnection.h"
 #include "MessageLines.h"
 #include "NormalState.h"
-#include "PlatformAccess.h"
 #include "TitleBar.h"
 
 namespace {
@@ -134,7 +134,7 @@ int MessageBoxA(HWND /*Owner*/, const char* Text, const char* Caption, unsigned 
     const TForm* Game = Application->MainForm();
     const int Slot = BoxSlots.Take();
     if (Game && !OnWayland())
-        Box->Sized = [&Box = *Box, &Window = TPlatformAccess::Window(*Game), Slot] {
+        Box->Sized = [&Box = *Box, &Window = TFramework::Window(*Game), Slot] {
             MoveBesideGame(Box, Window, Slot);
         };
     QEventLoop Loop;

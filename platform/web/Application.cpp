@@ -1,39 +1,41 @@
-// The application object on a page: the forms' lifetime, the page's message loop, and the
-// quiet end a page has instead of closing its tab.
+// The application's display on a page: the page's message loop, and the quiet end a page has
+// instead of closing its tab.
 #include "Application.h"
+#include "BackEnd.h"
 
 #include "EventLoop.h"
 #include "Page.h"
 
-TApplication* const Application = new TApplication;
-
-struct TApplication::TDisplay {
+struct TDisplay {
     bool FaultShown = false;
 };
 
-TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
+TDisplay* BackEnd::MakeDisplay() { return new TDisplay; }
 
-TApplication::~TApplication() = default;
+void BackEnd::DestroyDisplay(TDisplay* Display) { delete Display; }
 
 // The page is the display: there is nothing to open.
-void TApplication::Initialize() {}
+bool BackEnd::OpenDisplay(TDisplay& /*Display*/, TApplication& /*Application*/) { return true; }
 
-void TApplication::Run()
+int BackEnd::RunEventLoop(TDisplay& /*Display*/, TApplication& Application)
 {
-    if (!Terminated && MainFormObject) {
-        MainFormObject->Show();
-        HandleEventsUntil([](int) { return false; }, 0);
-    }
-    DestroyForms();
+    Application.MainForm()->Show();
+    HandleEventsUntil([](int) { return false; }, 0);
+    return Application.ExitCode();
+}
+
+// The loop looks at the application's state after every event.
+void BackEnd::EndEventLoop(TDisplay& /*Display*/) {}
+
+void BackEnd::CloseDisplay(TDisplay& Display)
+{
     PageBoxCloseAll();
-    if (!Display->FaultShown)
+    if (!Display.FaultShown)
         PageShowEnded();
 }
 
-void TApplication::Terminate() { Terminated = true; }
-
-void TApplication::ShowFatalError(const std::string& Message)
+void BackEnd::ShowFatalError(TDisplay& Display, const std::string& Message)
 {
-    Display->FaultShown = true;
+    Display.FaultShown = true;
     PageShowFault(Message.c_str());
 }

@@ -20,9 +20,6 @@ public:
 
     // New pixels of the given logical size at Ratio real pixels per logical one, all Fill.
     void Reallocate(int Width, int Height, double NewRatio, TColor Fill);
-    // New white pixels of the given logical size, at the resolution bitmaps are made at
-    // now: what a bitmap does when its width or height is set.
-    void ResizeAsBitmap(int Width, int Height);
     // A canvas on the page was given new device pixels (which clears it).
     void Resized(int Width, int Height, double NewRatio);
 

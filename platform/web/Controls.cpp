@@ -1,50 +1,25 @@
-// The paint box on the page and the size of the container's client area.
-#include "Controls.h"
+// The paint box's canvas on the page.
+#include "BackEndInternals.h"
 
-#include "FormWindow.h"
-#include "PaintBoxWidget.h"
-
-namespace {
-
-// A paint box is made this size, before its resource gives it bounds, as the framework
-// it stands in for makes one.
-constexpr int NewPaintBoxSize = 105;
-
-} // namespace
-
-int TWinControl::ClientWidth() const { return ClientArea().Width; }
-int TWinControl::ClientHeight() const { return ClientArea().Height; }
-
-// Every canvas sits on the page's one client area already.
-void TPaintBox::AttachTo(TWinControl& /*Parent*/) {}
-
-TPaintBox::TPaintBox(TComponent* Owner)
-    : TComponent(Owner), Widget(new TPaintBoxWidget([this] {
-              if (OnPaint)
-                  OnPaint(this);
-          },
-          [this](double X, double Y) {
-              if (OnTap)
-                  OnTap(this, X, Y);
-          })),
-      Canvas(&Widget->Canvas())
+TPaintBoxWidget* BackEnd::MakePaintBoxWidget(TPaintBox& Box)
 {
-    Widget->SetGeometry(0, 0, NewPaintBoxSize, NewPaintBoxSize);
+    return new TPaintBoxWidget([&Box] { TFramework::Paint(Box); },
+                               [&Box](double X, double Y) { TFramework::Tap(Box, X, Y); });
 }
 
-TPaintBox::~TPaintBox() { delete Widget; }
+void BackEnd::DestroyPaintBoxWidget(TPaintBoxWidget* Widget) { delete Widget; }
 
-int TPaintBox::Left() const { return Widget->Left(); }
-int TPaintBox::Top() const { return Widget->Top(); }
-int TPaintBox::Width() const { return Widget->Width(); }
-int TPaintBox::Height() const { return Widget->Height(); }
+TCanvas& BackEnd::PaintBoxCanvas(TPaintBoxWidget& Widget) { return Widget.Canvas(); }
 
-void TPaintBox::SetBounds(int Left, int Top, int Width, int Height)
+// Every canvas sits on the page's one client area already.
+void BackEnd::AttachPaintBox(TPaintBoxWidget& /*Widget*/, TFormWindow& /*Window*/) {}
+
+void BackEnd::PlacePaintBox(TPaintBoxWidget& Widget, int Left, int Top, int Width, int Height)
 {
-    Widget->SetGeometry(Left, Top, Width, Height);
-    if (ParentControl)
-        ParentControl->Realign();
+    Widget.SetGeometry(Left, Top, Width, Height);
 }
 
 // The page's canvas is opaque in any case: what OnPaint draws replaces every pixel.
-void TPaintBox::SetControlStyle(TControlStyle Value) { Style = Value; }
+void BackEnd::SetPaintBoxOpaque(TPaintBoxWidget& /*Widget*/, bool /*Opaque*/) {}
+
+void BackEnd::InvalidatePaintBox(TPaintBoxWidget& Widget) { Widget.Invalidate(); }

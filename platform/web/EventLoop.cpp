@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "KeyMapping.h"
 #include "MenuBar.h"
 #include "Page.h"
-#include "PlatformAccess.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ void HandleKey(TForm& Form)
     const TShiftState Shift = ShiftStateFromBrowser(PageEventNumber(0) != 0, PageEventNumber(1) != 0,
                                                     PageEventNumber(2) != 0);
     // The menu takes its shortcuts before the form sees the key.
-    if (!TPlatformAccess::RunShortCut(Form, Key, Shift))
-        TPlatformAccess::KeyDown(Form, Key, Shift);
+    if (!TFramework::RunShortCut(Form, Key, Shift))
+        TFramework::KeyDown(Form, Key, Shift);
 }
 
 void HandleEvent(int Kind)
@@ -42,7 +42,7 @@ void HandleEvent(int Kind)
         break;
     case peMenuCommand:
         if (Form)
-            RunMenuCommand(TPlatformAccess::Window(*Form), PageEventNumber(0));
+            RunMenuCommand(TFramework::Window(*Form), PageEventNumber(0));
         break;
     case peBoxDismissed:
         DismissedBoxes.push_back(PageEventNumber(0));

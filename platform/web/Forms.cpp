@@ -1,64 +1,48 @@
-// The form on the page: its title, the client area's size and colour, showing, painting
-// at once, and closing, which ends the application.
-#include "Forms.h"
-
+// The form's window on the page: its title, the client area's size and colour, showing,
+// painting at once, and closing, which ends the application.
+#include "BackEndInternals.h"
 #include "MenuBar.h"
 #include "Page.h"
-#include "PlatformAccess.h"
 
-TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow) {}
+TFormWindow* BackEnd::MakeFormWindow(TForm& /*Form*/) { return new TFormWindow; }
 
-TClientArea& TForm::ClientArea() const { return Window->Client; }
+void BackEnd::DestroyFormWindow(TFormWindow* Window) { delete Window; }
 
-std::string TForm::Caption() const { return Window->Caption; }
-
-void TForm::SetCaption(const std::string& Value)
-{
-    Window->Caption = Value;
-    PageSetTitle(Value.c_str());
-}
+void BackEnd::SetCaption(TFormWindow& /*Window*/, const std::string& Caption) { PageSetTitle(Caption.c_str()); }
 
 // A page places its form itself: the position is kept, as the form's own property.
-int TForm::Left() const { return Window->Left; }
-int TForm::Top() const { return Window->Top; }
-void TForm::SetLeft(int Value) { Window->Left = Value; }
-void TForm::SetTop(int Value) { Window->Top = Value; }
+TPoint BackEnd::WindowPosition(const TFormWindow& Window) { return TPoint{Window.Left, Window.Top}; }
 
-void TForm::ResizeClientArea(int Width, int Height)
+void BackEnd::MoveWindow(TFormWindow& Window, int Left, int Top)
 {
-    Window->Client.Width = Width < 0 ? 0 : Width;
-    Window->Client.Height = Height < 0 ? 0 : Height;
-    PageSetClientSize(Window->Client.Width, Window->Client.Height);
+    Window.Left = Left;
+    Window.Top = Top;
+}
+
+TClientSize BackEnd::ClientSize(const TFormWindow& Window) { return Window.Client; }
+
+void BackEnd::SetClientSize(TFormWindow& Window, int Width, int Height)
+{
+    Window.Client.Width = Width < 0 ? 0 : Width;
+    Window.Client.Height = Height < 0 ? 0 : Height;
+    PageSetClientSize(Window.Client.Width, Window.Client.Height);
 }
 
 // The page has no window frame to style: the form's client area is its whole size anyway.
-void TForm::SetBorderStyle(TFormBorderStyle Value) { Border = Value; }
+void BackEnd::SetBorderStyle(TFormWindow& /*Window*/, TFormBorderStyle /*Style*/) {}
 
-void TForm::SetColor(TColor Value)
+void BackEnd::SetColor(TFormWindow& /*Window*/, TColor Color) { PageSetClientColor(Color); }
+
+void BackEnd::BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu) { FillMenuBar(Window, Menu); }
+
+void BackEnd::ShowWindow(TFormWindow& /*Window*/) { PageShowForm(); }
+
+// A page cannot close: closing the form ends the application.
+void BackEnd::CloseWindow(TFormWindow& /*Window*/, TForm& Form) { TFramework::Closed(Form); }
+
+// What was drawn is on the page's canvas already; a paint that waits runs now.
+void BackEnd::PaintNow(TFormWindow& /*Window*/, std::span<TPaintBoxWidget* const> Boxes)
 {
-    BackgroundColor = Value;
-    PageSetClientColor(Value);
+    for (TPaintBoxWidget* Box : Boxes)
+        Box->PaintIfNeeded();
 }
-
-void TForm::Update()
-{
-    // What was drawn is on the page's canvas already; a paint that waits runs now.
-    for (TPaintBox* Control : Controls())
-        TPlatformAccess::Widget(*Control).PaintIfNeeded();
-}
-
-void TForm::Close()
-{
-    if (WhenClosed)
-        WhenClosed();
-}
-
-void TForm::Show() { PageShowForm(); }
-
-void TForm::InvalidateControls()
-{
-    for (TPaintBox* Control : Controls())
-        TPlatformAccess::Widget(*Control).Invalidate();
-}
-
-void TForm::BuildMenuBar() { FillMenuBar(*Window, MainMenuComponent); }

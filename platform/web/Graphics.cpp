@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "BackEndInternals.h"
 #include "BitmapResolution.h"
 #include "Page.h"
-#include "PlatformAccess.h"
 
 namespace {
 
@@ -59,32 +59,22 @@ void TCanvasSurface::Resized(int Width, int Height, double NewRatio)
     Ratio = NewRatio;
 }
 
-TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
+TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
+void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
 
-TCanvas::~TCanvas() = default;
-
-void TCanvas::FillRect(const TRect& Rect)
+void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
-    if (Brush->Style == bsClear)
-        return;
     PageCanvasFillRect(Surface.Handle(), Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Brush->Color);
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
-    // The box's inscribed ellipse, with the pen centred on its edge.
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     PageCanvasEllipse(Surface.Handle(), X1, Y1, X2, Y2, std::max(Pen->Width, 1), PenColorOf(*Pen),
                       BrushColorOf(*Brush));
 }
 
-void TCanvas::Polyline(std::span<const TPoint> Points)
+void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /*Brush*/, std::span<const TPoint> Points)
 {
-    if (Points.size() < 2 || Pen->Style == psClear)
-        return;
     std::vector<int> Coordinates;
     Coordinates.reserve(Points.size() * 2);
     for (const TPoint& Point : Points) {
@@ -95,19 +85,17 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
                        std::max(Pen->Width, 1), PenColorOf(*Pen));
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+void BackEnd::Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source)
 {
-    if (!Graphic)
-        return;
-    PageCanvasDraw(Surface.Handle(), X, Y, TPlatformAccess::Surface(*Graphic).Handle());
+    PageCanvasDraw(Surface.Handle(), X, Y, Source.Handle());
 }
 
-TColor TCanvas::Pixel(int X, int Y)
+TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
 {
     return PageCanvasPixel(Surface.Handle(), X, Y);
 }
 
-void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
 {
-    Reallocate(Width, Height, BitmapPixelRatio(), clWhite);
+    Surface.Reallocate(Width, Height, BitmapPixelRatio(), clWhite);
 }

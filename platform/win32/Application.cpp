@@ -1,20 +1,18 @@
-// The application object over the Win32 message loop: DPI awareness, the forms'
-// lifetime, and an end with status 0 when the main form closes.
+// The application's display over the Win32 message loop: DPI awareness, the message
+// boxes' hooks, finer timer ticks while the game runs, and an end with status 0 when the
+// main form closes.
 #include "Application.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "BackEndInternals.h"
 #include "Dpi.h"
-#include "FormWindow.h"
 #include "MessageBoxKeys.h"
 #include "MessageBoxPlacement.h"
-#include "PlatformAccess.h"
 
 #include <mmsystem.h>
-
-TApplication* const Application = new TApplication;
 
 namespace {
 
@@ -69,43 +67,41 @@ private:
 
 // Windows needs no connection of the game's own: the message queue comes with the thread.
 // What the thread's message boxes need of the game is hooked on it as it starts.
-struct TApplication::TDisplay {
+struct TDisplay {
     bool Initialized = false;
     std::optional<TMessageBoxKeys> BoxKeys;
     std::optional<TMessageBoxPlacement> BoxPlacement;
+    // Asked for while the loop runs, given back once the forms are gone.
+    std::optional<TFineTimer> FineTimer;
 };
 
-TApplication::TApplication() : Display(std::make_unique<TDisplay>()) {}
+TDisplay* BackEnd::MakeDisplay() { return new TDisplay; }
 
-TApplication::~TApplication() = default;
+void BackEnd::DestroyDisplay(TDisplay* Display) { delete Display; }
 
-void TApplication::Initialize()
+bool BackEnd::OpenDisplay(TDisplay& Display, TApplication& /*Application*/)
 {
-    if (Display->Initialized)
-        return;
-    Display->Initialized = true;
+    if (Display.Initialized)
+        return true;
+    Display.Initialized = true;
     BecomeDpiAware();
-    Display->BoxKeys.emplace();
-    Display->BoxPlacement.emplace();
+    Display.BoxKeys.emplace();
+    Display.BoxPlacement.emplace();
+    return true;
 }
 
-void TApplication::Run()
+int BackEnd::RunEventLoop(TDisplay& Display, TApplication& Application)
 {
-    if (!Terminated && MainFormObject && !TPlatformAccess::Window(*MainFormObject).Create()) {
-        const TFormWindow& Window = TPlatformAccess::Window(*MainFormObject);
-        ShowFatalError("cannot open the game's window (Windows error "
-                       + std::to_string(Window.CreationError()) + ")");
-        Terminated = true;
-        ExitStatus = 1;
+    TFormWindow& Window = TFramework::Window(*Application.MainForm());
+    if (!Window.Create()) {
+        Application.ShowFatalError("cannot open the game's window (Windows error "
+                                   + std::to_string(Window.CreationError()) + ")");
+        return 1;
     }
-    if (Terminated || !MainFormObject) {
-        DestroyForms();
-        return;
-    }
-    TFineTimer FineTimer;
-    MainFormObject->Show();
+    TFineTimer& FineTimer = Display.FineTimer.emplace();
+    Application.MainForm()->Show();
     MSG Message{};
-    while (!Terminated) {
+    while (!Application.IsTerminated()) {
         const BOOL Got = GetMessageA(&Message, nullptr, 0, 0);
         if (Got == 0 || Got == -1)
             break;
@@ -113,19 +109,15 @@ void TApplication::Run()
         TranslateMessage(&Message);
         DispatchMessageA(&Message);
     }
-    DestroyForms();
+    return Application.ExitCode();
 }
 
-void TApplication::Terminate()
-{
-    if (Terminated)
-        return;
-    Terminated = true;
-    // Also ends a message box's own loop, should one be open.
-    PostQuitMessage(0);
-}
+// Also ends a message box's own loop, should one be open.
+void BackEnd::EndEventLoop(TDisplay& /*Display*/) { PostQuitMessage(0); }
 
-void TApplication::ShowFatalError(const std::string& Message)
+void BackEnd::CloseDisplay(TDisplay& Display) { Display.FineTimer.reset(); }
+
+void BackEnd::ShowFatalError(TDisplay& /*Display*/, const std::string& Message)
 {
     std::fprintf(stderr, "glintorb: %s\n", Message.c_str());
     std::fflush(stderr);

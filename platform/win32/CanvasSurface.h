@@ -19,9 +19,6 @@ public:
 
     // New pixels of the given logical size at Dpi, all Fill.
     void Reallocate(int Width, int Height, unsigned Dpi, TColor Fill);
-    // New white pixels of the given logical size, at the resolution bitmaps are made at
-    // now: what a bitmap does when its width or height is set.
-    void ResizeAsBitmap(int Width, int Height);
 
     // Logical size, in the coordinates the canvas draws in, and the real one.
     int Width() const { return LogicalWidth; }

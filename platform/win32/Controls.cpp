@@ -1,51 +1,20 @@
-// The paint box over its retained pixels, and the container's client area.
-#include "Controls.h"
+// The paint box's retained pixels on the form window's client area.
+#include "BackEndInternals.h"
 
-#include "FormWindow.h"
-#include "PaintBoxWidget.h"
+TPaintBoxWidget* BackEnd::MakePaintBoxWidget(TPaintBox& Box) { return new TPaintBoxWidget(Box); }
 
-namespace {
+void BackEnd::DestroyPaintBoxWidget(TPaintBoxWidget* Widget) { delete Widget; }
 
-// A paint box is made this size, before its resource gives it bounds, as the framework
-// it stands in for makes one.
-constexpr int NewPaintBoxSize = 105;
+TCanvas& BackEnd::PaintBoxCanvas(TPaintBoxWidget& Widget) { return Widget.Canvas(); }
 
-} // namespace
+void BackEnd::AttachPaintBox(TPaintBoxWidget& Widget, TFormWindow& Window) { Widget.AttachTo(Window); }
 
-int TWinControl::ClientWidth() const { return ClientArea().Width; }
-int TWinControl::ClientHeight() const { return ClientArea().Height; }
-
-void TPaintBox::AttachTo(TWinControl& Parent)
+void BackEnd::PlacePaintBox(TPaintBoxWidget& Widget, int Left, int Top, int Width, int Height)
 {
-    Widget->AttachTo(Parent.ClientArea().Window);
+    Widget.SetBounds(Left, Top, Width, Height);
 }
 
-TPaintBox::TPaintBox(TComponent* Owner)
-    : TComponent(Owner), Widget(new TPaintBoxWidget(*this)), Canvas(&Widget->Canvas())
-{
-    Widget->SetBounds(0, 0, NewPaintBoxSize, NewPaintBoxSize);
-}
+// An opaque control paints every pixel itself: the window need not fill behind it.
+void BackEnd::SetPaintBoxOpaque(TPaintBoxWidget& Widget, bool Opaque) { Widget.SetOpaque(Opaque); }
 
-TPaintBox::~TPaintBox()
-{
-    delete Widget;
-}
-
-int TPaintBox::Left() const { return Widget->Left; }
-int TPaintBox::Top() const { return Widget->Top; }
-int TPaintBox::Width() const { return Widget->Width; }
-int TPaintBox::Height() const { return Widget->Height; }
-
-void TPaintBox::SetBounds(int Left, int Top, int Width, int Height)
-{
-    Widget->SetBounds(Left, Top, Width, Height);
-    if (ParentControl)
-        ParentControl->Realign();
-}
-
-void TPaintBox::SetControlStyle(TControlStyle Value)
-{
-    Style = Value;
-    // An opaque control paints every pixel itself: the window need not fill behind it.
-    Widget->SetOpaque(Value.Contains(csOpaque));
-}
+void BackEnd::InvalidatePaintBox(TPaintBoxWidget& Widget) { Widget.Invalidate(); }

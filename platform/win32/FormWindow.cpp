@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "BackEndInternals.h"
 #include "Dpi.h"
 #include "PaintBoxWidget.h"
-#include "PlatformAccess.h"
 
 namespace {
 
@@ -385,14 +385,22 @@ void TFormWindow::KeyDown(WPARAM Key)
     const TShiftState Shift = CurrentShiftState();
     // The menu takes its shortcuts first, here rather than through an accelerator table:
     // a message box's own loop would never translate one.
-    if (TPlatformAccess::RunShortCut(Form, Code, Shift))
+    if (TFramework::RunShortCut(Form, Code, Shift))
         return;
-    TPlatformAccess::KeyDown(Form, Code, Shift);
+    TFramework::KeyDown(Form, Code, Shift);
+}
+
+void TFormWindow::Close()
+{
+    if (WindowHandle)
+        SendMessageA(WindowHandle, WM_CLOSE, 0, 0);
+    else
+        Closed();
 }
 
 void TFormWindow::Closed()
 {
-    TPlatformAccess::Closed(Form);
+    TFramework::Closed(Form);
 }
 
 LRESULT CALLBACK TFormWindow::Procedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)

@@ -49,6 +49,7 @@ public:
     DWORD CreationError() const { return CreationErrorCode; }
     unsigned Dpi() const { return DpiValue; }
     TClientArea& ClientArea() { return Client; }
+    const TClientArea& ClientArea() const { return Client; }
 
     // The client area's size in logical pixels; the frame follows at the window's DPI.
     void SetClientSize(int Width, int Height);
@@ -79,6 +80,9 @@ public:
 
     // Shows the window where it can be seen, and activates it.
     void Show();
+    // Asks the window to close, as its close box does; before the window is made, the form
+    // is told it closed at once.
+    void Close();
 
 private:
     static LRESULT CALLBACK Procedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);

@@ -1,64 +1,41 @@
-// The form over its top-level window: properties, showing, painting and closing.
-#include "Forms.h"
-
+// The form's window over a Win32 top-level window: properties, showing, painting and closing.
 #include <string>
 
-#include "FormWindow.h"
-#include "PaintBoxWidget.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 
-TForm::TForm(TComponent* Owner) : TWinControl(Owner), Window(new TFormWindow(*this)) {}
+TFormWindow* BackEnd::MakeFormWindow(TForm& Form) { return new TFormWindow(Form); }
 
+void BackEnd::DestroyFormWindow(TFormWindow* Window) { delete Window; }
 
-TClientArea& TForm::ClientArea() const { return Window->ClientArea(); }
+void BackEnd::SetCaption(TFormWindow& Window, const std::string& Caption) { Window.SetCaption(Caption); }
 
-std::string TForm::Caption() const { return Window->Caption(); }
-void TForm::SetCaption(const std::string& Value) { Window->SetCaption(Value); }
-
-int TForm::Left() const { return Window->FramePosition().x; }
-int TForm::Top() const { return Window->FramePosition().y; }
-void TForm::SetLeft(int Value) { Window->MoveFrame(Value, Top()); }
-void TForm::SetTop(int Value) { Window->MoveFrame(Left(), Value); }
-
-void TForm::ResizeClientArea(int Width, int Height)
+TPoint BackEnd::WindowPosition(const TFormWindow& Window)
 {
-    Window->SetClientSize(Width, Height);
+    const POINT Position = Window.FramePosition();
+    return TPoint{Position.x, Position.y};
 }
 
-void TForm::SetBorderStyle(TFormBorderStyle Value)
+void BackEnd::MoveWindow(TFormWindow& Window, int Left, int Top) { Window.MoveFrame(Left, Top); }
+
+TClientSize BackEnd::ClientSize(const TFormWindow& Window)
 {
-    Border = Value;
-    Window->SetBorderStyle(Value);
+    const TClientArea& Client = Window.ClientArea();
+    return TClientSize{Client.Width, Client.Height};
 }
 
-void TForm::SetColor(TColor Value)
-{
-    BackgroundColor = Value;
-    Window->SetBackground(Value);
-}
+void BackEnd::SetClientSize(TFormWindow& Window, int Width, int Height) { Window.SetClientSize(Width, Height); }
 
-void TForm::Update()
+void BackEnd::SetBorderStyle(TFormWindow& Window, TFormBorderStyle Style) { Window.SetBorderStyle(Style); }
+
+void BackEnd::SetColor(TFormWindow& Window, TColor Color) { Window.SetBackground(Color); }
+
+// What the canvases changed reaches the screen now, from the boxes' retained pixels.
+void BackEnd::PaintNow(TFormWindow& Window, std::span<TPaintBoxWidget* const> /*Boxes*/)
 {
-    // What the canvas changed reaches the screen now, from the retained pixels.
-    Window->Update();
+    Window.Update();
     GdiFlush();
 }
 
-void TForm::Close()
-{
-    if (Window->Handle())
-        SendMessageA(Window->Handle(), WM_CLOSE, 0, 0);
-    else if (WhenClosed)
-        WhenClosed();
-}
+void BackEnd::CloseWindow(TFormWindow& Window, TForm& /*Form*/) { Window.Close(); }
 
-void TForm::Show()
-{
-    Window->Show();
-}
-
-void TForm::InvalidateControls()
-{
-    for (TPaintBox* Control : Controls())
-        TPlatformAccess::Widget(*Control).Invalidate();
-}
+void BackEnd::ShowWindow(TFormWindow& Window) { Window.Show(); }

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "DibSection.h"
 #include "Dpi.h"
 #include "FrameDifference.h"
-#include "PlatformAccess.h"
 #include "ShapeStamps.h"
 
 namespace {
@@ -45,7 +45,7 @@ void FillPixels(std::uint32_t* Pixels, int Width, int Left, int Top, int Right, 
 TBitmapResolution<unsigned> BitmapResolution(
     []() -> std::optional<unsigned> {
         if (const TForm* Main = Application->MainForm())
-            return TPlatformAccess::Window(*Main).Dpi();
+            return TFramework::Window(*Main).Dpi();
         return std::nullopt;
     },
     SystemDpi);
@@ -160,9 +160,8 @@ void TCanvasSurface::FlushGdi() const
     }
 }
 
-TCanvas::TCanvas(TCanvasSurface& Surface) : Pen(&PenValue), Brush(&BrushValue), Surface(Surface) {}
-
-TCanvas::~TCanvas() = default;
+TCanvasSurface* BackEnd::MakeBitmapSurface() { return new TCanvasSurface; }
+void BackEnd::DestroySurface(TCanvasSurface* Surface) { delete Surface; }
 
 namespace {
 
@@ -186,9 +185,9 @@ TShapePaint PaintOf(const TPen& Pen, const TBrush& Brush, const TCanvasSurface& 
 
 } // namespace
 
-void TCanvas::FillRect(const TRect& Rect)
+void BackEnd::FillRect(TCanvasSurface& Surface, const TPen* /*Pen*/, const TBrush* Brush, const TRect& Rect)
 {
-    if (Brush->Style == bsClear || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
+    if (Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top)
         return;
     std::uint32_t* Pixels = Surface.WritablePixels();
     if (!Pixels)
@@ -201,12 +200,8 @@ void TCanvas::FillRect(const TRect& Rect)
     TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void BackEnd::Ellipse(TCanvasSurface& Surface, const TPen* Pen, const TBrush* Brush, int X1, int Y1, int X2, int Y2)
 {
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
     std::uint32_t* Pixels = Surface.WritablePixels();
     if (!Pixels)
         return;
@@ -218,10 +213,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     TellChanged(Surface, X1 - Reach, Y1 - Reach, X2 + Reach, Y2 + Reach);
 }
 
-void TCanvas::Polyline(std::span<const TPoint> Points)
+void BackEnd::Polyline(TCanvasSurface& Surface, const TPen* Pen, const TBrush* /*Brush*/, std::span<const TPoint> Points)
 {
-    if (Points.size() < 2 || Pen->Style == psClear)
-        return;
     std::uint32_t* Pixels = Surface.WritablePixels();
     if (!Pixels)
         return;
@@ -243,11 +236,8 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
     TellChanged(Surface, Bounds.left - Reach, Bounds.top - Reach, Bounds.right + Reach, Bounds.bottom + Reach);
 }
 
-void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
+void BackEnd::Draw(TCanvasSurface& Surface, int X, int Y, TCanvasSurface& Source)
 {
-    if (!Graphic)
-        return;
-    TCanvasSurface& Source = TPlatformAccess::Surface(*Graphic);
     if (Source.Dpi() == Surface.Dpi()) {
         // BitBlt's copy, row by row, what falls outside left out. Only the pixels that differ
         // are copied and told as changed, so a cursor key repaints the cursor's place alone;
@@ -283,7 +273,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
             [&](const RECT& Real) {
                 return TRect{Logical(Real.left), Logical(Real.top), Logical(Real.right), Logical(Real.bottom)};
             },
-            [this](const TRect& Rect) { TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); });
+            [&Surface](const TRect& Rect) { TellChanged(Surface, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); });
         return;
     }
     const HDC From = Source.DrawingContext(nullptr, nullptr);
@@ -298,7 +288,7 @@ void TCanvas::Draw(int X, int Y, TBitmap* Graphic)
     TellChanged(Surface, X, Y, X + Source.Width(), Y + Source.Height());
 }
 
-TColor TCanvas::Pixel(int X, int Y)
+TColor BackEnd::Pixel(TCanvasSurface& Surface, int X, int Y)
 {
     const std::uint32_t* Pixels = Surface.Pixels();
     // The middle of the logical pixel's real ones.
@@ -312,7 +302,7 @@ TColor TCanvas::Pixel(int X, int Y)
                static_cast<int>(Value & 0xFF));
 }
 
-void TCanvasSurface::ResizeAsBitmap(int Width, int Height)
+void BackEnd::ResizeBitmapSurface(TCanvasSurface& Surface, int Width, int Height)
 {
-    Reallocate(Width, Height, BitmapDpi(), clWhite);
+    Surface.Reallocate(Width, Height, BitmapDpi(), clWhite);
 }

@@ -1,12 +1,11 @@
 // The menu bar as a Win32 menu: captions keep their "&" mnemonics, a shortcut's text
 // follows its caption after a tab, and each leaf item gets a command of its own.
-#include "Menus.h"
 
 #include <memory>
 #include <vector>
 
+#include "BackEndInternals.h"
 #include "FormWindow.h"
-#include "PlatformAccess.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void AddItem(HMENU Parent, TMenuItem& Item, std::vector<std::unique_ptr<TMenuAct
     }
     const UINT Command = FirstCommand + static_cast<UINT>(Actions.size());
     Actions.push_back(std::make_unique<TMenuAction>(Command, Item));
-    TPlatformAccess::ActionSlot(Item) = Actions.back().get();
+    TFramework::ActionSlot(Item) = Actions.back().get();
     std::string Text = Item.Caption();
     const std::string ShortCut = ShortCutToText(Item.ShortCut());
     if (!ShortCut.empty())
@@ -38,14 +37,14 @@ void AddItem(HMENU Parent, TMenuItem& Item, std::vector<std::unique_ptr<TMenuAct
 
 } // namespace
 
-void TForm::BuildMenuBar()
+void BackEnd::BuildMenuBar(TFormWindow& Window, const TMainMenu* Menu)
 {
     std::vector<std::unique_ptr<TMenuAction>> Actions;
     HMENU Bar = nullptr;
-    if (MainMenuComponent && MainMenuComponent->Count() > 0) {
+    if (Menu && Menu->Count() > 0) {
         Bar = CreateMenu();
-        for (int Index = 0; Index < MainMenuComponent->Count(); ++Index)
-            AddItem(Bar, *MainMenuComponent->Items(Index), Actions);
+        for (int Index = 0; Index < Menu->Count(); ++Index)
+            AddItem(Bar, *Menu->Items(Index), Actions);
     }
-    Window->SetMenuBar(Bar, std::move(Actions));
+    Window.SetMenuBar(Bar, std::move(Actions));
 }

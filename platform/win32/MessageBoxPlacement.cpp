@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Application.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void TMessageBoxPlacement::Activating(HWND Box)
     if (Placed.count(Box) || !IsOwnerlessBox(Box))
         return;
     const TForm* Game = Application->MainForm();
-    const HWND GameWindow = Game ? TPlatformAccess::Window(*Game).Handle() : nullptr;
+    const HWND GameWindow = Game ? TFramework::Window(*Game).Handle() : nullptr;
     if (!GameWindow || !IsWindowVisible(GameWindow) || IsIconic(GameWindow))
         return;
     RECT GameFrame{}, BoxFrame{};

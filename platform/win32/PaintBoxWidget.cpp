@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BackEnd.h"
 #include "Dpi.h"
 #include "FormWindow.h"
 
@@ -84,8 +85,7 @@ void TPaintBoxWidget::Prepare(unsigned Dpi, bool SystemAsked)
         return;
     NeedsPaint = false;
     InPaint = true;
-    if (Box.OnPaint)
-        Box.OnPaint(&Box);
+    TFramework::Paint(Box);
     InPaint = false;
 }
 

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "GlintorbUnit.h"
 #include "Application.h"
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
+#include "GlintorbUnit.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
 void Press(TForm& Form, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
 {
     QKeyEvent Event(QEvent::KeyPress, Key, Modifiers);
-    QCoreApplication::sendEvent(&TPlatformAccess::Window(Form), &Event);
+    QCoreApplication::sendEvent(&TFramework::Window(Form), &Event);
     QCoreApplication::processEvents();
 }
 
@@ -58,7 +58,7 @@ int main()
             Press(*Form, Key);
         Press(*Form, Qt::Key_X, Qt::ShiftModifier);
         // A repaint the window system asks for: new buffer, reseeded generator.
-        TPlatformAccess::InvalidateControls(*Form);
+        TFramework::Exposed(*Form);
         QCoreApplication::processEvents();
     }
     AnswerNextBox();

@@ -47,7 +47,7 @@ protected:
         if (!Pixels)
             return QImage();
         const QPointF Corner =
-            QPointF(TPlatformAccess::Widget(*Form->GlintorbBox).mapTo(Window, QPoint(0, 0))) * ExpectedPixelRatio();
+            QPointF(TFramework::Widget(*Form->GlintorbBox).mapTo(Window, QPoint(0, 0))) * ExpectedPixelRatio();
         const QRect Board(QPoint(qRound(Corner.x()), qRound(Corner.y())), Form->BufferImage().size());
         return Pixels->copy(Board & Pixels->rect());
     }
@@ -241,7 +241,7 @@ TEST_F(BoardDrawing, ACursorMoveRepaintsTheCursorsTwoPlacesAloneAndAFrameLikeThe
 {
     StartWith(StablePattern, 2, 4, true);
     Form->Update();
-    QWidget& Box = TPlatformAccess::Widget(*Form->GlintorbBox);
+    QWidget& Box = TFramework::Widget(*Form->GlintorbBox);
     PaintRegions Painted;
     Box.installEventFilter(&Painted);
 

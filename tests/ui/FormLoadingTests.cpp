@@ -1,5 +1,6 @@
-// The window as its shipped form resource builds it, and resources that must be refused
-// with a message that names the fault.
+// The window as its shipped form resource builds it, and resources that must be refused:
+// the game ends at start-up with a box and a message that names the fault. The loader's own
+// refusal is tested over the null back end.
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BrokenFormResource.h"
 #include "FormResource.h"
 #include "Resources.h"
 #include "WindowTestSupport.h"
@@ -108,66 +110,6 @@ TEST(ShippedFormResourcePosition, PlacesTheWindowWhereItWasDesigned)
     Application->DestroyForms();
 }
 
-struct BrokenCase {
-    const char* Name;
-    std::string Find; // in the shipped text, exactly once
-    std::string Replace;
-    std::string LineOf; // the message names the line this text is on in the broken text
-    std::string Message;
-};
-
-// Failures name the case, not its bytes.
-void PrintTo(const BrokenCase& Case, std::ostream* Out) { *Out << Case.Name; }
-
-int LineOf(const std::string& Text, const std::string& What)
-{
-    const auto At = Text.find(What);
-    return At == std::string::npos ? 0 : 1 + static_cast<int>(std::count(Text.begin(), Text.begin() + At, '\n'));
-}
-
-class BrokenFormResource : public ::testing::TestWithParam<BrokenCase> {
-protected:
-    void SetUp() override
-    {
-        const std::optional<std::string_view> Shipped = FindResourceData("TFmGlintorb");
-        ASSERT_TRUE(Shipped.has_value()) << "no form resource is built in";
-        Original = *Shipped;
-        Broken = std::string(Original);
-        const BrokenCase& Case = GetParam();
-        const auto At = Broken.find(Case.Find);
-        ASSERT_NE(At, std::string::npos) << Case.Find;
-        ASSERT_EQ(Broken.find(Case.Find, At + 1), std::string::npos) << Case.Find << " is not unique";
-        Broken.replace(At, Case.Find.size(), Case.Replace);
-        RegisterResource("TFmGlintorb", Broken);
-    }
-
-    void TearDown() override
-    {
-        if (!Original.empty())
-            RegisterResource("TFmGlintorb", Original);
-    }
-
-    std::string Expected() const
-    {
-        const BrokenCase& Case = GetParam();
-        return "line " + std::to_string(LineOf(Broken, Case.LineOf)) + ": " + Case.Message;
-    }
-
-    std::string_view Original;
-    std::string Broken; // registered by reference: it must outlive the test
-};
-
-TEST_P(BrokenFormResource, IsRefusedWithAMessageNamingTheFault)
-{
-    auto Form = std::make_unique<TestForm>(nullptr);
-    try {
-        TPlatformAccess::CreateFromResource(*Form);
-        ADD_FAILURE() << "the window was built";
-    } catch (const EResourceError& Error) {
-        EXPECT_EQ(std::string(Error.what()), Expected());
-    }
-}
-
 std::string Literally(const std::string& Text)
 {
     std::string Pattern;
@@ -208,27 +150,6 @@ TEST_P(BrokenFormResource, EndsTheApplicationAtStartUpWithAFailureAndTheMessage)
                 Literally("glintorb: the window cannot be built from its form resource: " + Expected()) +
                     "\n+form none, terminated 1, exit code 1");
 }
-
-const std::string N1Block = "      object N1: TMenuItem\n        Caption = '-'\n      end\n";
-
-const BrokenCase BrokenCases[] = {
-    {"UnknownClass", "GlintorbBox: TPaintBox", "GlintorbBox: TImage", "GlintorbBox: TImage",
-     "unknown class TImage of component GlintorbBox"},
-    {"UnknownProperty", "ClientHeight = 155", "ClientHight = 155", "ClientHight",
-     "unknown property ClientHight of FmGlintorb (TFmGlintorb)"},
-    {"WrongValueType", "ShortCut = 16462", "ShortCut = 'Ctrl+N'", "'Ctrl+N'",
-     "property ShortCut wants a number, not a string"},
-    {"UnknownValue", "bsToolWindow", "bsToolWin", "bsToolWin", "unknown value 'bsToolWin' for BorderStyle"},
-    {"UnknownHandler", "OnClick = MINewClick", "OnClick = MIStartClick", "MIStartClick",
-     "unknown handler 'MIStartClick' for OnClick"},
-    {"HandlerOfTheWrongKind", "OnKeyDown = FormKeyDown", "OnKeyDown = FormCreate", "OnKeyDown",
-     "handler 'FormCreate' does not fit OnKeyDown"},
-    {"TapHandlerOfTheWrongKind", "OnTap = GlintorbBoxTap", "OnTap = GlintorbBoxPaint", "OnTap",
-     "handler 'GlintorbBoxPaint' does not fit OnTap"},
-    {"MissingComponent", N1Block, "", "object FmGlintorb", "the form's component N1 is missing from the resource"},
-    {"AnotherFormsResource", "FmGlintorb: TFmGlintorb", "FmOther: TFmOther", "FmOther",
-     "the resource describes a TFmOther, not a TFmGlintorb"},
-};
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenFormResource, ::testing::ValuesIn(BrokenCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });

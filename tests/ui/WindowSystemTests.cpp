@@ -47,7 +47,7 @@ void CloseWhilePainting()
     Form->FillBoard(StablePattern);
     Form->Started = true;
     TCloseDuringPaint Closer(Form->Window()->windowHandle());
-    TPlatformAccess::Widget(*Form->GlintorbBox).installEventFilter(&Closer);
+    TFramework::Widget(*Form->GlintorbBox).installEventFilter(&Closer);
     Form->DrawBoard();
     Form->Update();
     std::fprintf(stderr, "asked %d, window kept %d, terminated %d\n", Closer.Asked,

@@ -61,7 +61,7 @@ std::string TestForm::Picture() const
 
 QImage TestForm::Screen() const
 {
-    TCanvasSurface& Surface = TPlatformAccess::Widget(*GlintorbBox).Surface();
+    TCanvasSurface& Surface = TFramework::Widget(*GlintorbBox).Surface();
     Surface.EndPainting();
     return Surface.Image();
 }
@@ -70,7 +70,7 @@ QImage TestForm::BufferImage() const
 {
     if (!Buffer)
         return QImage();
-    TCanvasSurface& Surface = TPlatformAccess::Surface(*Buffer);
+    TCanvasSurface& Surface = TFramework::Surface(*Buffer);
     Surface.EndPainting();
     return Surface.Image();
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Application.h"
+#include "BackEndInternals.h"
 #include "GlintorbUnit.h"
-#include "PlatformAccess.h"
 
 // The main form with its game state open to the tests. Every frame point is logged in
 // order, and pauses return at once so a cascade runs through without sleeping.
@@ -26,7 +26,7 @@ public:
     using TGlintorbRules::Started;
 
     // The Qt window behind the form.
-    TFormWindow* Window() const { return &TPlatformAccess::Window(*this); }
+    TFormWindow* Window() const { return &TFramework::Window(*this); }
 
     // Public, so a test can draw a frame of a board it set up itself.
     void DrawBoard() override;
@@ -51,7 +51,7 @@ private:
 };
 
 // The Qt action behind a menu item.
-inline QAction* ActionOf(const TMenuItem* Item) { return &TPlatformAccess::Action(*Item); }
+inline QAction* ActionOf(const TMenuItem* Item) { return TFramework::Action(*Item); }
 
 // Creates the main form through the application, shows it, and waits until it is active
 // and its first paint has made the buffer. False, with a failure, if any of that fails.

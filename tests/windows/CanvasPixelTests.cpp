@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 
 #include "Dpi.h"
 
@@ -400,7 +400,7 @@ TEST_P(BitmapCopies, MatchBitBlt)
     const RECT All{0, 0, Reference.Width, Reference.Height};
     FillRect(Reference.Context, &All, Face);
     DeleteObject(Face);
-    TCanvasSurface& Source = TPlatformAccess::Surface(Picture);
+    TCanvasSurface& Source = TFramework::Surface(Picture);
     const HDC From = Source.DrawingContext(nullptr, nullptr);
     for (const TPoint At : {TPoint{0, 0}, TPoint{35, 30}, TPoint{-10, -5}}) {
         Canvas.Draw(At.X, At.Y, &Picture);
@@ -447,7 +447,7 @@ TEST_P(BitmapCopies, CopyAndTellOnePixelChangedAnywhereInARow)
         TCopiedPicture Copied(60, 4, Dpi, {Fill(0, 0, 60, 4, clWhite)});
         DrawWithCanvas(*Copied.Picture.Canvas, {Fill(Column, 2, Column + 1, 3, clBlue)});
         Copied.Canvas.Draw(0, 0, &Copied.Picture);
-        const TCanvasSurface& Source = TPlatformAccess::Surface(Copied.Picture);
+        const TCanvasSurface& Source = TFramework::Surface(Copied.Picture);
         EXPECT_EQ(Differences(Copied.Screen.Pixels(), Source.Pixels(), Source.RealWidth(), Source.RealHeight()), "")
             << "column " << Column;
         ASSERT_EQ(Copied.Told.size(), 1u) << "column " << Column;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformAccess.h"
+#include "BackEndInternals.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
 
 HWND WindowOf(const TForm& Form)
 {
-    return TPlatformAccess::Window(Form).Handle();
+    return TFramework::Window(Form).Handle();
 }
 
 // Hands Wine's messages on (the window manager's, the first show's) until none came for a while.
