@@ -75,7 +75,7 @@ class Desktop(harness.Session):
         return {}
 
     def start(self):
-        self._start_xvfb()
+        self.start_xvfb()
         self._start_bus()
         self.start_compositor()
 
@@ -84,7 +84,7 @@ class Desktop(harness.Session):
         self.bus_address = f"unix:path={socket}"
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={self.bus_address}"],
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    preexec_fn=harness._child_setup)
+                                    preexec_fn=harness.child_setup)
         deadline = time.monotonic() + START_TIMEOUT
         while not os.path.exists(socket):
             if self.bus.poll() is not None or time.monotonic() > deadline:
@@ -104,7 +104,7 @@ class Desktop(harness.Session):
         self.compositor_log = os.path.join(started, f"{self.name}.log")
         with open(self.compositor_log, "wb") as log:
             self.compositor = subprocess.Popen(self.compositor_command(SOCKET), env=env, cwd=started, stdin=subprocess.DEVNULL,
-                                               stdout=log, stderr=log, preexec_fn=harness._child_setup)
+                                               stdout=log, stderr=log, preexec_fn=harness.child_setup)
         socket = os.path.join(runtime, SOCKET)
         self.env = {name: value for name, value in self.env.items()
                     if not name.startswith(("QT_", "WAYLAND_", "DBUS_")) and name != "DISPLAY"}
@@ -198,7 +198,7 @@ class Desktop(harness.Session):
 
     def keys(self, *combinations):
         self.check_compositor()
-        self.xdotool("key", "--delay", "12", *(harness._typeable(combination) for combination in combinations))
+        self.xdotool("key", "--delay", "12", *(harness.typeable(combination) for combination in combinations))
 
     def send(self, command):
         """wayland_rig's input commands that Game uses: press and release a key, and key."""

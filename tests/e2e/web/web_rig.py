@@ -101,7 +101,7 @@ class Bridge:
             ["node", os.path.join(HERE, "bridge.js"), "--chromium",
              shutil.which(os.environ.get("GLINTORB_CHROMIUM", "chromium"))],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            env=dict(os.environ, **(environment or {})), preexec_fn=harness._child_setup)
+            env=dict(os.environ, **(environment or {})), preexec_fn=harness.child_setup)
         self.errors = harness.ErrorOutput(self.process.stderr)
         self.next_id = 0
         self.buffer = b""

@@ -69,7 +69,7 @@ class Desktop(harness.Session):
         self.weston = None
 
     def start(self):
-        self._start_xvfb()
+        self.start_xvfb()
         self._start_weston()
 
     def _start_weston(self):
@@ -85,7 +85,7 @@ class Desktop(harness.Session):
                 ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={self.width}",
                  f"--height={self.height}", "--socket=wayland-glintorb", f"--config={config}", "--debug"],
                 env=dict(self.env, XDG_RUNTIME_DIR=runtime), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                preexec_fn=harness._child_setup)
+                preexec_fn=harness.child_setup)
         socket = os.path.join(runtime, "wayland-glintorb")
         self.env = {name: value for name, value in self.env.items()
                     if not name.startswith(("QT_", "WAYLAND_")) and name != "DISPLAY"}
@@ -182,7 +182,7 @@ class Desktop(harness.Session):
 
     def keys(self, *combinations):
         for combination in combinations:
-            self.send(f"key {harness._typeable(combination)}")
+            self.send(f"key {harness.typeable(combination)}")
 
     def click(self, x, y, count=1):
         """A left click (or several, as a double click); then the pointer goes to the far corner."""
