@@ -189,3 +189,11 @@ def dark_runs(flags, gap=4):
         else:
             runs.append((index, index))
     return runs
+
+
+def text_rows(picture, scale, gap=None):
+    """The runs of rows with dark pixels of a message box, less the last: its OK button. A
+    descender's foot lies two rows below its line; Qt parts two lines by two clean rows."""
+    rows = dark_runs([any(is_dark(picture.pixel(x, y)) for x in range(picture.width))
+                      for y in range(picture.height)], gap=1 + scale if gap is None else gap)
+    return rows[:-1]

@@ -11,6 +11,7 @@ import time
 
 from Xlib import X, error
 
+import driver
 import harness
 import wayland_rig
 import xdotool
@@ -240,7 +241,23 @@ class Desktop(harness.Session):
 class Game(wayland_rig.Game):
     """The game on a nested compositor, run and counted as on sway, found on the screen."""
 
+    unavailable = {
+        driver.HELP_BOXES: "mutter and kwin tell no outsider where their windows are: the game's window is found as "
+                           "what differs from the empty desktop, and a box beside it would be taken for part of it",
+        driver.CLOSE_REQUEST: "mutter and kwin take no close request from outside; their title bars' close "
+                              "buttons are the compositor suites' to press"}
+
+    def open_help(self, item):
+        raise AssertionError(self.unavailable[driver.HELP_BOXES])
+
+    def request_close(self, view=None):
+        raise AssertionError(self.unavailable[driver.CLOSE_REQUEST])
+
+    def lose_display(self):
+        self.desktop.kill_compositor()
+
     def start(self):
+        self.start_desktop()
         self.launch()
         deadline = time.monotonic() + START_TIMEOUT
         while True:
