@@ -256,6 +256,10 @@ class Game(wayland_rig.Game):
     def lose_display(self):
         self.desktop.kill_compositor()
 
+    def give_keys_to_game(self):
+        """A click on the board's margin (see focus)."""
+        self.focus()
+
     def start(self):
         self.start_desktop()
         self.launch()
@@ -298,6 +302,7 @@ class Game(wayland_rig.Game):
         area = self.geometry()
         origin = self._client_area(area)
         assert origin is not None, f"unexpected window size {area[2]} x {area[3]}"
+        self.origin_seen = origin
         return origin
 
     def focus(self):

@@ -258,6 +258,7 @@ class Game(driver.Driver):
         self.environment = dict(environment or {})  # added to the game's
         self.process = None  # strace, whose child is the game
         self.passes = None
+        self.origin_seen = None  # where client_origin() last found the board
         self.stderr = b""
         self.sanitizers_heard = False  # a sanitizer report was shown already
 
@@ -378,7 +379,8 @@ class Game(driver.Driver):
     def client_origin(self):
         x, y, width, height = self.geometry()
         assert width == CLIENT_WIDTH and height > CLIENT_HEIGHT, f"unexpected window size {width} x {height}"
-        return x, y + height - CLIENT_HEIGHT
+        self.origin_seen = x, y + height - CLIENT_HEIGHT
+        return self.origin_seen
 
     def client_shot(self):
         return self.desktop.grab(*self.client_origin(), CLIENT_WIDTH, CLIENT_HEIGHT)
@@ -522,10 +524,8 @@ class Game(driver.Driver):
         self.desktop.click(x, y)
 
     def give_keys_to_game(self):
-        """A click on the board's bottom-left margin, where a click does nothing but give the
-        window the keys."""
-        x, y = self.client_origin()
-        self.desktop.click(x + 3, y + CLIENT_HEIGHT - 3)
+        """sway's focus command, as a click on the window gives."""
+        self.focus()
 
     def lose_display(self):
         self.desktop.sway.kill()
@@ -534,7 +534,8 @@ class Game(driver.Driver):
         return self.complaints()
 
     def watch_until_exit(self, timeout=IDLE_TIMEOUT):
-        left, top = self.client_origin()
+        # Where the board was last seen: a window asked to close may leave the tree at once.
+        left, top = self.origin_seen
         last = None
         deadline = time.monotonic() + timeout
         while self.process.poll() is None:

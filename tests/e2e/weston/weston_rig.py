@@ -245,7 +245,8 @@ class Game(wayland_rig.Game):
         x, y, width, height = self.geometry()
         border = (width - harness.CLIENT_WIDTH) // 2
         assert 0 <= border <= 8 and height > harness.CLIENT_HEIGHT, f"unexpected window size {width} x {height}"
-        return x + border, y + height - border - harness.CLIENT_HEIGHT
+        self.origin_seen = x + border, y + height - border - harness.CLIENT_HEIGHT
+        return self.origin_seen
 
     def move_to(self, view, x, y):
         """Drags the window to have its top-left corner at (x, y)."""
@@ -303,6 +304,7 @@ class Game(wayland_rig.Game):
         return box
 
     def give_keys_to_game(self):
+        """A click on the board's margin (see focus): weston takes no commands from outside."""
         self.focus()
 
     def request_close(self, view=None):
