@@ -13,8 +13,8 @@ LOST_DISPLAY_LINE = "status 1 and one line when the display is lost"
 
 
 class Driver(Started, Watched):
-    """The contract. Start and close come from Started (start(), close(), start_for(test));
-    new_game(), board(), settle(), move_cursor(), poll() and stable_client() from Watched, built on the
+    """The contract. The context manager and start_for(test) come from Started; new_game(),
+    board(), settle(), move_cursor(), poll() and stable_client() from Watched, built on the
     methods below. Positions are in the screen's pixels unless a method says otherwise."""
 
     # Screen pixels per board pixel.
@@ -29,6 +29,10 @@ class Driver(Started, Watched):
     def start(self):
         """Starts the environment and the game in it; returns once the game's window shows
         its bare board and takes the keys."""
+        raise NotImplementedError
+
+    def close(self):
+        """Ends the game and all that start() began, also after a start that failed half-way."""
         raise NotImplementedError
 
     def check_running(self):

@@ -25,6 +25,10 @@ START_TIMEOUT = 60
 IDLE_TIMEOUT = 120
 # A pass sleeps 100 ms; a longer silence after the last one means the cascade is over.
 QUIET_SECONDS = 0.6
+# How long a key that redraws the board may take to show once the game has the keys, and
+# how many such keys the game may miss while the focus comes to it.
+FOCUS_SECONDS = 5
+FOCUS_TRIES = 5
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -524,8 +528,22 @@ class Game(driver.Driver):
         self.desktop.click(x, y)
 
     def give_keys_to_game(self):
-        """sway's focus command, as a click on the window gives."""
+        """sway's focus command, as a click on the window gives; returns once the game has the
+        keys. A key typed within moments of the focus moving from a box to the game is at times
+        lost (seen: the first Ctrl+X in 2 of 8 tries): F8, which only redraws a still board, is
+        typed until its pass shows."""
         self.focus()
+        for attempt in range(FOCUS_TRIES):
+            mark = self.drawn()
+            self.keys("F8")
+            try:
+                self.wait_idle(mark, at_least=1, timeout=FOCUS_SECONDS)
+                return
+            except GameExited:
+                raise
+            except AssertionError:
+                continue
+        raise AssertionError(f"the game did not take the keys in {FOCUS_TRIES} tries once sway had focused it")
 
     def lose_display(self):
         self.desktop.sway.kill()
