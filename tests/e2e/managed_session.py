@@ -33,7 +33,7 @@ class ManagedSession(harness.Session):
         self.openbox = None
 
     def start(self):
-        self._start_xvfb()
+        self.start_xvfb()
         if self.managed:
             self._start_openbox()
         self.start_game()
@@ -42,7 +42,7 @@ class ManagedSession(harness.Session):
         log_path = os.path.join(self.workdir, "openbox.log")
         with open(log_path, "wb") as log:
             self.openbox = subprocess.Popen([WINDOW_MANAGER, "--sm-disable"], env=self.env, stdin=subprocess.DEVNULL,
-                                            stdout=log, stderr=log, preexec_fn=harness._child_setup)
+                                            stdout=log, stderr=log, preexec_fn=harness.child_setup)
         # Running once it holds the screen's window manager selection.
         selection = self.display.intern_atom("WM_S0")
         deadline = time.monotonic() + harness.START_TIMEOUT

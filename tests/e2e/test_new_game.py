@@ -1,5 +1,5 @@
-# New game as the player sees it: the board it deals, its cascade, and dealing again and again.
-import time
+# New game as the player sees it: nothing drawn before the first, and dealing again and again
+# (the board a new game deals and its cascade on the screen are rows of behaviours.py).
 import unittest
 
 import grid
@@ -26,64 +26,6 @@ class NewGameTests(GameTestCase):
         board = game.new_game()
         self.assertSettledBoard(board)
         self.assertEqual(board.cursor(), grid.cursor_after(grid.START, ["Right", "Down"]))
-
-    def test_a_new_game_deals_63_bubbles_with_no_line_of_three(self):
-        game = self.session()
-        first = game.new_game()
-        self.assertSettledBoard(first)
-        self.assertEqual(first.cursor(), grid.START)
-
-        game.move_cursor(grid.START, (3, 4, True))
-        second = game.new_game()
-        self.assertSettledBoard(second, "after a second New game")
-        self.assertEqual(second.cursor(), (3, 4, True), "New game must leave the cursor where it was")
-        self.assertNotEqual(first.colours, second.colours, "New game must deal a new board")
-
-    def test_the_cascade_of_a_new_game_shows_while_it_falls(self):
-        for earlier_games, name in [(0, "the first new game"), (1, "a later new game")]:
-            with self.subTest(name):
-                self._check_cascade_shows(earlier_games)
-
-    def _check_cascade_shows(self, earlier_games):
-        # A cascade too short to be caught between two drawings proves nothing: deal again.
-        for attempt in range(5):
-            with self.fresh_session() as game:
-                for _ in range(earlier_games):
-                    game.new_game()
-                # Ctrl on its own is a key like any other, with a resolution of its own that
-                # redraws the board as it was: let it pass before N deals.
-                game.xdotool("keydown", "ctrl")
-                game.wait_idle()
-                before = game.stable_client()
-                mark = game.drawn()
-                game.xdotool("key", "n")
-                samples = []
-                last_count, last_change = -1, time.monotonic()
-                deadline = last_change + harness.IDLE_TIMEOUT
-                while True:
-                    self.assertLess(time.monotonic(), deadline, "the cascade did not end")
-                    count = game.drawn()
-                    samples.append((count - mark, game.client_shot()))
-                    if count != last_count:
-                        last_count, last_change = count, time.monotonic()
-                    elif count > mark and time.monotonic() - last_change > harness.QUIET_SECONDS:
-                        break
-                    time.sleep(0.01)
-                game.xdotool("keyup", "ctrl")
-                drawings = game.drawn() - mark
-                if drawings < 5:
-                    continue
-                # Every picture grabbed once the first drawing had reached the screen, and before
-                # the last, shows the cascade, never the board from before.
-                during = [shot for seen, shot in samples if 1 <= seen < drawings]
-                if not during:
-                    continue
-                stale = [shot for shot in during if shot == before]
-                self.assertEqual(len(stale), 0, f"{len(stale)} of the {len(during)} pictures taken from the first "
-                                                f"to the last of {drawings} drawings still showed the picture "
-                                                f"from before")
-                return
-        self.fail("no cascade lasted long enough to be watched")
 
     def test_new_game_chosen_again_and_again_deals_a_settled_board(self):
         game = self.session()

@@ -5,7 +5,7 @@
 # A compositor's test module mixes these into its NestedTestCase, naming its own ways.
 import time
 
-from e2e_case import check_turns
+from behaviours import check_turns
 import grid
 from harness import CLIENT_WIDTH, START_TIMEOUT, STEADY_SECONDS, Board, wait_until_steady
 import nested_rig

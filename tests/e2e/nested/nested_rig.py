@@ -11,6 +11,7 @@ import time
 
 from Xlib import X, error
 
+import driver
 import harness
 import wayland_rig
 import xdotool
@@ -75,7 +76,7 @@ class Desktop(harness.Session):
         return {}
 
     def start(self):
-        self._start_xvfb()
+        self.start_xvfb()
         self._start_bus()
         self.start_compositor()
 
@@ -84,7 +85,7 @@ class Desktop(harness.Session):
         self.bus_address = f"unix:path={socket}"
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={self.bus_address}"],
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    preexec_fn=harness._child_setup)
+                                    preexec_fn=harness.child_setup)
         deadline = time.monotonic() + START_TIMEOUT
         while not os.path.exists(socket):
             if self.bus.poll() is not None or time.monotonic() > deadline:
@@ -104,7 +105,7 @@ class Desktop(harness.Session):
         self.compositor_log = os.path.join(started, f"{self.name}.log")
         with open(self.compositor_log, "wb") as log:
             self.compositor = subprocess.Popen(self.compositor_command(SOCKET), env=env, cwd=started, stdin=subprocess.DEVNULL,
-                                               stdout=log, stderr=log, preexec_fn=harness._child_setup)
+                                               stdout=log, stderr=log, preexec_fn=harness.child_setup)
         socket = os.path.join(runtime, SOCKET)
         self.env = {name: value for name, value in self.env.items()
                     if not name.startswith(("QT_", "WAYLAND_", "DBUS_")) and name != "DISPLAY"}
@@ -198,7 +199,7 @@ class Desktop(harness.Session):
 
     def keys(self, *combinations):
         self.check_compositor()
-        self.xdotool("key", "--delay", "12", *(harness._typeable(combination) for combination in combinations))
+        self.xdotool("key", "--delay", "12", *(harness.typeable(combination) for combination in combinations))
 
     def send(self, command):
         """wayland_rig's input commands that Game uses: press and release a key, and key."""
@@ -240,7 +241,27 @@ class Desktop(harness.Session):
 class Game(wayland_rig.Game):
     """The game on a nested compositor, run and counted as on sway, found on the screen."""
 
+    unavailable = {
+        driver.HELP_BOXES: "mutter and kwin tell no outsider where their windows are: the game's window is found as "
+                           "what differs from the empty desktop, and a box beside it would be taken for part of it",
+        driver.CLOSE_REQUEST: "mutter and kwin take no close request from outside; their title bars' close "
+                              "buttons are the compositor suites' to press"}
+
+    def open_help(self, item):
+        raise AssertionError(self.unavailable[driver.HELP_BOXES])
+
+    def request_close(self, view=None):
+        raise AssertionError(self.unavailable[driver.CLOSE_REQUEST])
+
+    def lose_display(self):
+        self.desktop.kill_compositor()
+
+    def give_keys_to_game(self):
+        """A click on the board's margin (see focus)."""
+        self.focus()
+
     def start(self):
+        self.start_desktop()
         self.launch()
         deadline = time.monotonic() + START_TIMEOUT
         while True:
@@ -281,6 +302,7 @@ class Game(wayland_rig.Game):
         area = self.geometry()
         origin = self._client_area(area)
         assert origin is not None, f"unexpected window size {area[2]} x {area[3]}"
+        self.origin_seen = origin
         return origin
 
     def focus(self):

@@ -1,9 +1,8 @@
 # Ending the game on Wayland, by Ctrl+X and by the window's close request, again and again on a
-# still board and once during a cascade: status 0 every time, and never a hang.
-import time
+# still board: status 0 every time, and never a hang (ending once, and during a cascade, are
+# rows of behaviours.py).
 import unittest
 
-from harness import CLIENT_HEIGHT, CLIENT_WIDTH, WHITE, Board
 from wayland_case import WaylandTestCase
 
 REPEATS = 20
@@ -44,39 +43,6 @@ class ExitTests(WaylandTestCase):
                             self.assertQuiet(game)
                 failed = [outcome for outcome in outcomes if outcome != "0"]
                 self.assertEqual(failed, [], f"{len(failed)} of {REPEATS} games did not exit with status 0")
-
-    def test_ending_during_a_cascade_exits_with_status_0_once_it_is_over(self):
-        desktop = self.desktop()
-        for name, end in WAYS:
-            with self.subTest(name):
-                self._end_during_cascade(desktop, end)
-
-    def _end_during_cascade(self, desktop, end):
-        # Only a request that came while the cascade still ran counts: deal again if not.
-        for attempt in range(8):
-            with self.fresh_game(desktop) as game:
-                game.new_game()
-                left, top = game.client_origin()
-                mark = game.passes.count()
-                game.keys("ctrl+n")
-                # Ctrl's own pass, then the first of the new game's.
-                game.wait_idle(mark, at_least=2, quiet=0)
-                asked = time.time()
-                end(game)
-                last = None
-                deadline = time.monotonic() + EXIT_TIMEOUT + 60
-                while game.process.poll() is None and time.monotonic() < deadline:
-                    shot = desktop.grab(left, top, CLIENT_WIDTH, CLIENT_HEIGHT)
-                    if shot.pixel(0, 0) == WHITE and shot.pixel(CLIENT_WIDTH - 1, CLIENT_HEIGHT - 1) == WHITE:
-                        last = shot
-                status = game.wait_exit(EXIT_TIMEOUT)
-                self.assertEqual(status, 0, describe(status))
-                self.assertQuiet(game)
-                if any(start > asked for start in game.passes.since(mark)):
-                    self.assertIsNotNone(last, "the board never showed")
-                    self.assertSettledBoard(Board(last), "the last picture before the game ended")
-                    return
-        self.fail("no cascade was still running when the game was asked to end")
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@ import unittest
 
 import e2e_case
 import wayland_rig
+from assertions import GameAssertions
 
 
-class WaylandTestCase(unittest.TestCase):
+class WaylandTestCase(GameAssertions, unittest.TestCase):
     maxDiff = None
     # The Debian packages the rig lacks; a rig over another compositor names its own.
     missing_tools = staticmethod(wayland_rig.missing_tools)
@@ -30,13 +31,3 @@ class WaylandTestCase(unittest.TestCase):
         """A game that ends with the block, for tests that go through several."""
         with contextlib.closing(self.game(desktop, environment)) as game:
             yield game
-
-    def assertSettledBoard(self, board, message=""):
-        self.assertEqual(board.problems(), [], f"{message}\n{board.describe()}")
-
-    def assertQuiet(self, game):
-        self.assertEqual(game.complaints(), [], "the game wrote on stderr")
-
-    def assertEndsCleanly(self, game):
-        self.assertEqual(game.wait_exit(), 0, "exit status")
-        self.assertQuiet(game)

@@ -5,7 +5,6 @@ import glob
 import json
 import os
 import pwd
-import re
 import shutil
 import signal
 import subprocess
@@ -13,8 +12,11 @@ import tempfile
 import threading
 import time
 
+import driver
 import harness
-from harness import CLIENT_HEIGHT, CLIENT_WIDTH, Shot
+from harness import CLIENT_HEIGHT, CLIENT_WIDTH, WHITE, Shot
+# Also for the benchmarks, which count passes through this rig.
+from passes import PassCounter, new_game_passes_that_change, picture_changes  # noqa: F401
 
 # ctest reads this status as "skipped" (the test's SKIP_RETURN_CODE).
 SKIP_STATUS = 77
@@ -23,7 +25,10 @@ START_TIMEOUT = 60
 IDLE_TIMEOUT = 120
 # A pass sleeps 100 ms; a longer silence after the last one means the cascade is over.
 QUIET_SECONDS = 0.6
-PASS_SLEEP = re.compile(r"^\d+\s+(\d+\.\d+) (?:clock_)?nanosleep\(.*tv_sec=0, tv_nsec=100000000\}")
+# How long a key that redraws the board may take to show once the game has the keys, and
+# how many such keys the game may miss while the focus comes to it.
+FOCUS_SECONDS = 5
+FOCUS_TRIES = 5
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -69,82 +74,6 @@ def read_ppm(data):
     rgb = data[offset:offset + 3 * width * height]
     assert len(rgb) == 3 * width * height, "short PPM"
     return Shot(width, height, rgb)
-
-
-def new_game_passes_that_change(made):
-    """Of a new game's passes, those that change the picture: each moves a bubble but the
-    last, which finds the board still; a deal without lines is that one pass, showing it."""
-    return max(made - 1, 1)
-
-
-def picture_changes(before, pictures):
-    """How many times the pictures change, starting from `before`."""
-    changes, previous = 0, before
-    for picture in pictures:
-        if picture != previous:
-            changes += 1
-            previous = picture
-    return changes
-
-
-class PassCounter:
-    """The start times (seconds since the epoch) of the game's 100 ms sleeps, one per cascade
-    pass, read as strace writes them; `sleep` matches a sleep's line, its time as group 1 and,
-    where a sleep may be made of several calls, the call's length in nanoseconds as group 2:
-    a call starting before the one before it was due to end goes on with the same sleep."""
-
-    def __init__(self, path, sleep=PASS_SLEEP):
-        self.path = path
-        self.sleep = sleep
-        self.lock = threading.Lock()
-        self.starts = []
-        self.due = None  # when the sleep last started is due to end
-        self.stopping = threading.Event()
-        self.thread = threading.Thread(target=self._follow, daemon=True)
-        self.thread.start()
-
-    def _follow(self):
-        while not os.path.exists(self.path):
-            if self.stopping.wait(0.01):
-                return
-        with open(self.path, errors="replace") as trace:
-            pending = ""
-            while True:
-                chunk = trace.readline()
-                if not chunk:
-                    if self.stopping.is_set():
-                        return
-                    time.sleep(0.005)
-                    continue
-                pending += chunk
-                if not pending.endswith("\n"):
-                    continue
-                match = self.sleep.match(pending)
-                pending = ""
-                if match:
-                    start = float(match.group(1))
-                    if self.sleep.groups >= 2:
-                        if self.due is not None and start < self.due:
-                            continue
-                        self.due = start + int(match.group(2)) / 1e9
-                    with self.lock:
-                        self.starts.append(start)
-
-    def count(self):
-        with self.lock:
-            return len(self.starts)
-
-    def since(self, mark):
-        with self.lock:
-            return list(self.starts[mark:])
-
-    def last(self):
-        with self.lock:
-            return self.starts[-1] if self.starts else None
-
-    def stop(self):
-        self.stopping.set()
-        self.thread.join(5)
 
 
 GameExited = harness.GameExited
@@ -320,21 +249,30 @@ class Desktop(harness.Started):
                                       what="the picture")
 
 
-class Game(harness.Started, harness.Watched):
-    """The game on a desktop, run under strace, which records its 100 ms sleeps in a file.
+class Game(driver.Driver):
+    """The game on a desktop, run under strace, which records its 100 ms sleeps in a file: the
+    driver (see driver.py) of sway, and the base of those of weston and the nested compositors.
     `environment` adds to the game's environment."""
 
-    def __init__(self, desktop, program, environment=None):
+    def __init__(self, desktop, program, environment=None, owns_desktop=False):
         self.desktop = desktop
+        # A desktop of the game's own is started with it and ends with it.
+        self.owns_desktop = owns_desktop
         self.program = program
         self.environment = dict(environment or {})  # added to the game's
         self.process = None  # strace, whose child is the game
         self.passes = None
+        self.origin_seen = None  # where client_origin() last found the board
         self.stderr = b""
         self.sanitizers_heard = False  # a sanitizer report was shown already
 
 
+    def start_desktop(self):
+        if self.owns_desktop:
+            self.desktop.start()
+
     def start(self):
+        self.start_desktop()
         before = {view[0] for view in self.desktop.views()}
         self.launch()
         deadline = time.monotonic() + START_TIMEOUT
@@ -390,6 +328,8 @@ class Game(harness.Started, harness.Watched):
             self._stderr_reader.join(5)
         if self.passes is not None:
             self.passes.stop()
+        if self.owns_desktop:
+            self.desktop.close()
         # A report fails the test even where the game went on.
         if self.process is not None and not self.sanitizers_heard:
             self.sanitizers_heard = True
@@ -443,7 +383,8 @@ class Game(harness.Started, harness.Watched):
     def client_origin(self):
         x, y, width, height = self.geometry()
         assert width == CLIENT_WIDTH and height > CLIENT_HEIGHT, f"unexpected window size {width} x {height}"
-        return x, y + height - CLIENT_HEIGHT
+        self.origin_seen = x, y + height - CLIENT_HEIGHT
+        return self.origin_seen
 
     def client_shot(self):
         return self.desktop.grab(*self.client_origin(), CLIENT_WIDTH, CLIENT_HEIGHT)
@@ -504,21 +445,19 @@ class Game(harness.Started, harness.Watched):
         self.keys("ctrl")
         self.wait_idle(mark, at_least=10)
 
-    def open_help(self, item):
-        """Opens Help > Info (item 0) or Help > Instructions (item 1) with the pointer; moves the
-        box out of the board's way and returns its con_id."""
-        before = set(self.boxes())
-        x, y, width, height = self.geometry()
-        bar_height = height - CLIENT_HEIGHT
-        bar = self.desktop.grab(x, y, width, bar_height)
-        titles = harness.dark_runs([any(harness.is_dark(bar.pixel(i, j)) for j in range(bar.height)) for i in range(bar.width)])
+    def _open_menu(self, title):
+        """Opens the Game (title 0) or Help (title 1) menu with a click on its title. Returns
+        the menu's place on the screen (left, top, right) and the rows of its text entries."""
+        # The menu bar's titles, in the band just above the board: above it a title bar may
+        # show, the compositor's or the game's own.
+        x, board_top = self.client_origin()
+        bar = self.desktop.stable_grab(x, board_top - 16, CLIENT_WIDTH, 12)
+        titles = harness.dark_runs([any(harness.is_dark(bar.pixel(i, j)) for j in range(bar.height))
+                                    for i in range(bar.width)])
         assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
-        below = (x, y + bar_height, width, CLIENT_HEIGHT)
-        # The pointer is drawn in the pictures: it is over the title before the picture to compare with.
-        self.desktop.send(f"move {x + sum(titles[1]) // 2} {y + bar_height // 2}")
+        below = (x, board_top, CLIENT_WIDTH, CLIENT_HEIGHT)
         unopened = self.desktop.stable_grab(*below)
-        self.desktop.send("down")
-        self.desktop.send("up")
+        self.desktop.click(x + sum(titles[title]) // 2, board_top - 10)
         # The menu is a popup, not a window of the tree: find it as what changed below the bar.
         deadline = time.monotonic() + START_TIMEOUT
         while True:
@@ -530,22 +469,97 @@ class Game(harness.Started, harness.Watched):
                 time.sleep(0.2)  # let it finish drawing
                 opened = self.desktop.grab(*below)
                 break
-            assert time.monotonic() < deadline, "the Help menu did not open"
+            assert time.monotonic() < deadline, f"menu {title} did not open"
             time.sleep(0.05)
         left = min(i for i, j in changed)
         right = max(i for i, j in changed)
         bottom = max(j for i, j in changed)
         rows = harness.dark_runs([any(harness.is_dark(opened.pixel(i, j)) for i in range(left + 2, right - 1))
-                          for j in range(0, bottom - 1)])
-        assert len(rows) == 2, f"expected Info and Instructions in the Help menu, found rows {rows}"
-        self.desktop.click(x + (left + right) // 2, y + bar_height + sum(rows[item]) // 2)
+                                  for j in range(0, bottom - 1)])
+        return (x + left, board_top, x + right), rows
+
+    def choose(self, title, entry):
+        (left, top, right), rows = self._open_menu(title)
+        assert len(rows) == 2, f"expected two entries in menu {title}, found rows {rows}"
+        self.desktop.click((left + right) // 2, top + sum(rows[entry]) // 2)
+
+    def open_help(self, item):
+        """Opens Help > Info (item 0) or Help > Instructions (item 1) with the pointer; moves the
+        box out of the board's way and returns its con_id."""
+        before = set(self.boxes())
+        self.choose(1, item)
+        box = self.new_box(before)
+        self.desktop.swaymsg(f"[con_id={box}] move position 0 0")
+        return box
+
+    def new_box(self, before):
+        """The box that opened beside those in `before`, once it shows."""
         deadline = time.monotonic() + START_TIMEOUT
         while True:
             self.check_running()
             new = [box for box in self.boxes() if box not in before]
             if new:
-                break
+                return new[0]
             assert time.monotonic() < deadline, f"the message box did not appear; windows: {self.windows()}"
             time.sleep(0.05)
-        self.desktop.swaymsg(f"[con_id={new[0]}] move position 0 0")
-        return new[0]
+
+    def box_shot(self, box):
+        return self.desktop.grab(*self.view_geometry(box))
+
+    def view_geometry(self, view):
+        for found in self.windows():
+            if found[0] == view:
+                return found[3:]
+        raise AssertionError(f"no window {view}; windows: {self.windows()}")
+
+    def dismiss(self, box):
+        self.focus(box)
+        self.keys("Return")
+        deadline = time.monotonic() + START_TIMEOUT
+        while box in self.boxes():
+            self.check_running()
+            if time.monotonic() > deadline:
+                raise AssertionError("the message box did not close on Return")
+            time.sleep(0.02)
+
+    # The rest of the driver.
+
+    def click_at(self, x, y):
+        self.desktop.click(x, y)
+
+    def give_keys_to_game(self):
+        """sway's focus command, as a click on the window gives; returns once the game has the
+        keys. A key typed within moments of the focus moving from a box to the game is at times
+        lost (seen: the first Ctrl+X in 2 of 8 tries): F8, which only redraws a still board, is
+        typed until its pass shows."""
+        self.focus()
+        for attempt in range(FOCUS_TRIES):
+            mark = self.drawn()
+            self.keys("F8")
+            try:
+                self.wait_idle(mark, at_least=1, timeout=FOCUS_SECONDS)
+                return
+            except GameExited:
+                raise
+            except AssertionError:
+                continue
+        raise AssertionError(f"the game did not take the keys in {FOCUS_TRIES} tries once sway had focused it")
+
+    def lose_display(self):
+        self.desktop.sway.kill()
+
+    def printed_lines(self):
+        return self.complaints()
+
+    def watch_until_exit(self, timeout=IDLE_TIMEOUT):
+        # Where the board was last seen: a window asked to close may leave the tree at once.
+        left, top = self.origin_seen
+        last = None
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the game did not end within {timeout} s")
+            shot = self.desktop.grab(left, top, CLIENT_WIDTH, CLIENT_HEIGHT)
+            if shot.pixel(0, 0) == WHITE and shot.pixel(CLIENT_WIDTH - 1, CLIENT_HEIGHT - 1) == WHITE:
+                last = shot
+        return last

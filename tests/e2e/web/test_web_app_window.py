@@ -19,7 +19,7 @@ class AppWindowTests(WebTestCase):
         # The Linux tests' private Xvfb, without a game in it.
         x_server = harness.Session(program=None)
         self.addCleanup(x_server.close)
-        x_server._start_xvfb()
+        x_server.start_xvfb()
         return x_server
 
     def game_in(self, x_server, app, browser="chromium"):

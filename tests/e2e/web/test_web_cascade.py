@@ -1,5 +1,6 @@
-# Cascades on the page, counted from outside the wasm: every pass's picture reaches the
-# screen, and keys typed meanwhile wait until the cascade is over, then go in order.
+# Keys typed during a cascade on the page, seen in every picture the page presented: none moves
+# the cursor while the cascade falls, and then they go in order (every pass on the screen is
+# a row of behaviours.py).
 import unittest
 
 import grid
@@ -7,20 +8,7 @@ import harness
 import web_rig
 from web_case import WebTestCase
 
-# A pass ends with a 100 ms pause: drawings further apart than this belong to two passes.
-PASS_GAP_MS = 50
 ATTEMPTS = 5
-
-
-def passes(draws):
-    """The drawings grouped into passes: runs with no pause between them."""
-    grouped = []
-    for draw in draws:
-        if grouped and draw["time"] - grouped[-1][-1]["time"] < PASS_GAP_MS:
-            grouped[-1].append(draw)
-        else:
-            grouped.append([draw])
-    return grouped
 
 
 def kept_pictures(game, start):
@@ -30,30 +18,6 @@ def kept_pictures(game, start):
 
 
 class CascadeTests(WebTestCase):
-    def test_every_pass_of_a_new_games_cascade_reaches_the_screen(self):
-        # A cascade of few passes proves little: deal again.
-        for attempt in range(ATTEMPTS):
-            with self.fresh_session() as game:
-                game.new_game()
-                first_draw, first_frame = game.draw_count(), game.drawn()
-                game.keys("ctrl+n")
-                game.wait_idle(first_frame, at_least=1)
-                found = passes(game.draw_times(first_draw))
-                frames = game.presented(first_frame)
-                if len(found) < 6:
-                    continue
-                self.assertGreaterEqual(len(frames), len(found), "fewer frames presented than passes drawn")
-                unseen = []
-                for index, drawn in enumerate(found):
-                    last = drawn[-1]
-                    until = found[index + 1][0]["time"] if index + 1 < len(found) else float("inf")
-                    if not any(last["time"] <= frame["time"] < until and frame["hash"] == last["hash"]
-                               for frame in frames):
-                        unseen.append(index)
-                self.assertEqual(unseen, [], f"of {len(found)} passes, these never reached the screen")
-                return
-        self.fail(f"no New game in {ATTEMPTS} had a cascade of six passes or more")
-
     def test_keys_typed_during_a_cascade_wait_until_it_is_over_then_go_in_order(self):
         keys = ["Right", "Down", "Right", "Down", "Left"]
         expected = [grid.START]

@@ -6,7 +6,6 @@ import unittest
 
 import grid
 import harness
-import test_exit
 import web_rig
 from web_case import WebTestCase
 
@@ -202,7 +201,7 @@ class PageTests(WebTestCase):
     def test_exit_shows_the_ended_panel_whose_button_starts_the_game_again(self):
         ways = [
             ("Ctrl+X", lambda game: game.keys("ctrl+x")),
-            ("Game > Exit", lambda game: game.choose(0, 2)),
+            ("Game > Exit", lambda game: game.choose(0, 1)),
         ]
         for name, end in ways:
             for boxes in ([], [0, 1]):
@@ -223,9 +222,6 @@ class PageTests(WebTestCase):
                     game.click(web_rig.START_AGAIN)
                     game.wait_ready()
                     self.assertSettledBoard(game.new_game(), "after starting again")
-
-    def test_a_game_ended_during_a_cascade_ends_once_the_cascade_is_over(self):
-        test_exit.end_during_cascade(self, lambda game: game.keys("ctrl+x"))
 
     def test_no_request_leaves_the_pages_origin_and_nothing_breaks_its_policy(self):
         game = self.session()

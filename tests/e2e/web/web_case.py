@@ -6,6 +6,7 @@ import os
 import unittest
 
 import web_rig
+from assertions import GameAssertions
 
 
 def page_folder():
@@ -17,7 +18,7 @@ def run_ratio():
     return float(os.environ.get("GLINTORB_WEB_RATIO", "1"))
 
 
-class WebCase:
+class WebCase(GameAssertions):
     maxDiff = None
 
     @classmethod
@@ -36,14 +37,6 @@ class WebCase:
     def fresh_session(self, **options):
         with contextlib.closing(self.session(**options)) as game:
             yield game
-
-    def assertSettledBoard(self, board, message=""):
-        self.assertEqual(board.problems(), [], f"{message}\n{board.describe()}")
-
-    def assertEndsCleanly(self, game, timeout=web_rig.harness.IDLE_TIMEOUT):
-        """The page shows that the game has ended, and said nothing in its console."""
-        self.assertEqual(game.wait_exit(timeout), 0, "the ended panel")
-        self.assertEqual(game.printed_lines(), [], "the page wrote warnings or errors to its console")
 
 
 class WebTestCase(WebCase, unittest.TestCase):

@@ -13,6 +13,7 @@ import subprocess
 import threading
 import time
 
+import driver
 import harness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,6 +32,8 @@ page_server = _load_page_server()
 CONTENT_SECURITY_POLICY = page_server.POLICY
 START_TIMEOUT = 60
 REQUEST_TIMEOUT = 120
+# A pass ends with a 100 ms pause: drawings further apart than this belong to two passes.
+PASS_GAP_MS = 50
 
 # The page's element hooks.
 CANVAS = "#board"
@@ -101,7 +104,7 @@ class Bridge:
             ["node", os.path.join(HERE, "bridge.js"), "--chromium",
              shutil.which(os.environ.get("GLINTORB_CHROMIUM", "chromium"))],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            env=dict(os.environ, **(environment or {})), preexec_fn=harness._child_setup)
+            env=dict(os.environ, **(environment or {})), preexec_fn=harness.child_setup)
         self.errors = harness.ErrorOutput(self.process.stderr)
         self.next_id = 0
         self.buffer = b""
@@ -156,12 +159,12 @@ def _device_spans(count, ratio, limit):
     return spans
 
 
-def logical_shot(shot, ratio):
-    """The picture in the board's own 156 x 155 pixels. Each shows the darkest of the device
-    pixels centred inside it: where any of them shows the pen, the logical pixel does too,
-    as at ratio 1; inside a bubble they are all its colour."""
-    columns = _device_spans(harness.CLIENT_WIDTH, ratio, shot.width)
-    rows = _device_spans(harness.CLIENT_HEIGHT, ratio, shot.height)
+def logical_shot(shot, ratio, width=harness.CLIENT_WIDTH, height=harness.CLIENT_HEIGHT):
+    """The picture in CSS pixels, the board's own 156 x 155 unless told. Each shows the darkest
+    of the device pixels centred inside it: where any of them shows the pen, the logical
+    pixel does too, as at ratio 1; inside a bubble they are all its colour."""
+    columns = _device_spans(width, ratio, shot.width)
+    rows = _device_spans(height, ratio, shot.height)
     rgb = bytearray()
     data = shot.rgb
     for ys in rows:
@@ -175,11 +178,30 @@ def logical_shot(shot, ratio):
                     if darkness is None or value < darkness:
                         best, darkness = pixel, value
             rgb += best
-    return harness.Shot(harness.CLIENT_WIDTH, harness.CLIENT_HEIGHT, bytes(rgb))
+    return harness.Shot(width, height, bytes(rgb))
 
 
-class WebGame(harness.Started, harness.Watched):
-    """The page in one headless Chromium at one device pixel ratio, served by its own server."""
+def passes(draws):
+    """The page's drawings grouped into passes: runs with no pause between them."""
+    grouped = []
+    for draw in draws:
+        if grouped and draw["time"] - grouped[-1][-1]["time"] < PASS_GAP_MS:
+            grouped[-1].append(draw)
+        else:
+            grouped.append([draw])
+    return grouped
+
+
+class WebGame(driver.Driver):
+    """The page in one headless Chromium at one device pixel ratio, served by its own server:
+    the browser's driver (see driver.py). Its positions are in CSS pixels."""
+
+    # A box shows its title in the page itself, as a row of text above its lines.
+    box_title_rows = 1
+    unavailable = {
+        driver.CLOSE_REQUEST: "a page has no window of its own to close: closing its tab ends the page, not the game",
+        driver.LOST_DISPLAY: "a page's display cannot be lost under it: the browser goes with it",
+    }
 
     def __init__(self, page_folder, ratio=1, display=None, app=True, browser="chromium"):
         self.page_folder = page_folder
@@ -384,9 +406,10 @@ class WebGame(harness.Started, harness.Watched):
                 }};
             }})""")
 
-    def choose(self, title, item):
-        """Game > New is choose(0, 0): opens the menu and clicks the entry (separators count)."""
-        box = self.open_menu(title)[item]["box"]
+    def choose(self, title, entry):
+        """Game > New is choose(0, 0), Game > Exit choose(0, 1): opens the menu and clicks the
+        entry (separators do not count)."""
+        box = [found for found in self.open_menu(title) if not found["separator"]][entry]["box"]
         self.bridge.request("click", x=box["x"] + box["width"] / 2, y=box["y"] + box["height"] / 2)
         self.wait_for(OPEN_POPUP + " < 0", what="the menu to close")
 
@@ -454,6 +477,50 @@ class WebGame(harness.Started, harness.Watched):
     def focus(self, window_id=None):
         """A click on the board gives the keys back to the game."""
         self.click(CANVAS)
+
+    def box_shot(self, number):
+        box = self.box_rect(number)
+        return logical_shot(self.screen(box), self.ratio, round(box["width"]), round(box["height"]))
+
+    def geometry(self):
+        """The game's frame on the page: its menu bar above its board."""
+        bar, board = self.rect(MENU_BAR), self.canvas_box()
+        left, top = min(bar["x"], board["x"]), bar["y"]
+        return (left, top, max(bar["x"] + bar["width"], board["x"] + board["width"]) - left,
+                board["y"] + board["height"] - top)
+
+    def client_origin(self):
+        board = self.canvas_box()
+        return board["x"], board["y"]
+
+    def click_at(self, x, y):
+        self.bridge.request("click", x=x, y=y)
+
+    def give_keys_to_game(self):
+        self.focus()
+
+    def request_close(self):
+        raise AssertionError(self.unavailable[driver.CLOSE_REQUEST])
+
+    def lose_display(self):
+        raise AssertionError(self.unavailable[driver.LOST_DISPLAY])
+
+    def watch_cascade(self):
+        """As the driver says, the pictures being those the page presented on its canvas, kept
+        by the watch script as each frame presents them."""
+        self.bridge.request("keydown", key="ctrl")
+        self.wait_idle()
+        before = self.stable_client()
+        first_draw, first_frame = self.draw_count(), self.drawn()
+        start = self.evaluate("(watch => { watch.keep = 400; return watch.pictures.length; })(__glintorbWatch)")
+        self.bridge.request("keys", keys=["n"])
+        self.wait_idle(first_frame, at_least=1)
+        self.bridge.request("keyup", key="ctrl")
+        count = self.evaluate("__glintorbWatch.pictures.length")
+        pictures = [logical_shot(device_shot(self.evaluate(f"__glintorbWatch.picture({index})")), self.ratio)
+                    for index in range(start, count)]
+        self.evaluate("__glintorbWatch.keep = 0")
+        return len(passes(self.draw_times(first_draw))), before, pictures
 
     def ended(self):
         return self.rect(ENDED) is not None

@@ -47,7 +47,7 @@ def start_xvfb():
     read, write = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x700x24", "-nolisten", "tcp"],
                               pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              preexec_fn=harness._child_setup)
+                              preexec_fn=harness.child_setup)
     os.close(write)
     number = b""
     while not number.endswith(b"\n"):

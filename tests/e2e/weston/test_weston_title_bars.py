@@ -40,7 +40,6 @@ class TitleBarTests(WestonTestCase):
         self.assertEqual(len(buttons), 2, f"the game's title bar should show minimise and close, nothing more; "
                                           f"it shows buttons at columns {buttons}")
         box = game.open_help(0)
-        game.move_to(box, 600, 300)
         buttons = title_bar_buttons(self.bar_of(game, box))
         self.assertEqual(len(buttons), 1, f"the box's title bar should show close alone; it shows buttons at "
                                           f"columns {buttons}")

@@ -11,8 +11,5 @@ class WestonTestCase(wayland_case.WaylandTestCase):
         return weston_rig.Desktop().start_for(self)
 
     def game(self, desktop=None):
-        """The game on a desktop of its own (or the one given), its window dragged to the
-        top-left part of the screen, where the boxes leave it alone."""
-        game = weston_rig.Game(desktop or self.desktop(), self.program).start_for(self)
-        game.move_to(game.con_id, 40, 40)
-        return game
+        """The game on a desktop of its own (or the one given)."""
+        return weston_rig.Game(desktop or self.desktop(), self.program).start_for(self)

@@ -15,6 +15,7 @@ import time
 
 from Xlib import X
 
+import driver
 import harness
 import wayland_rig
 import xdotool
@@ -69,7 +70,7 @@ class Desktop(harness.Session):
         self.weston = None
 
     def start(self):
-        self._start_xvfb()
+        self.start_xvfb()
         self._start_weston()
 
     def _start_weston(self):
@@ -85,7 +86,7 @@ class Desktop(harness.Session):
                 ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={self.width}",
                  f"--height={self.height}", "--socket=wayland-glintorb", f"--config={config}", "--debug"],
                 env=dict(self.env, XDG_RUNTIME_DIR=runtime), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                preexec_fn=harness._child_setup)
+                preexec_fn=harness.child_setup)
         socket = os.path.join(runtime, "wayland-glintorb")
         self.env = {name: value for name, value in self.env.items()
                     if not name.startswith(("QT_", "WAYLAND_")) and name != "DISPLAY"}
@@ -181,8 +182,9 @@ class Desktop(harness.Session):
             raise ValueError(f"no such input command: {command}")
 
     def keys(self, *combinations):
-        for combination in combinations:
-            self.send(f"key {harness._typeable(combination)}")
+        # In one call, as many keys as there are: a long run of keys is typed without pause.
+        self.check_weston()
+        self.xdotool("key", "--delay", "12", *(harness.typeable(combination) for combination in combinations))
 
     def click(self, x, y, count=1):
         """A left click (or several, as a double click); then the pointer goes to the far corner."""
@@ -218,7 +220,18 @@ class Desktop(harness.Session):
 
 class Game(wayland_rig.Game):
     """The game on weston, found and driven as on sway, but focused and put in place by the
-    pointer, since weston takes no commands from outside."""
+    pointer, since weston takes no commands from outside. Its window goes to the top-left
+    part of the screen, where the boxes leave it alone."""
+
+    unavailable = {driver.CLOSE_REQUEST: "weston takes no commands from outside: its close request is its title "
+                                         "bar's close button, which test_weston_title_bars presses"}
+
+    # weston draws no title bars: the game draws its own, a box's caption on it.
+    box_title_rows = 1
+
+    def start(self):
+        super().start()
+        self.move_to(self.con_id, 40, 40)
 
     def focus(self, view=None):
         """A click near the window's bottom-left corner: the board's or the box's margin,
@@ -232,13 +245,8 @@ class Game(wayland_rig.Game):
         x, y, width, height = self.geometry()
         border = (width - harness.CLIENT_WIDTH) // 2
         assert 0 <= border <= 8 and height > harness.CLIENT_HEIGHT, f"unexpected window size {width} x {height}"
-        return x + border, y + height - border - harness.CLIENT_HEIGHT
-
-    def view_geometry(self, view):
-        for found in self.windows():
-            if found[0] == view:
-                return found[3:]
-        raise AssertionError(f"no window {view}; windows: {self.windows()}")
+        self.origin_seen = x + border, y + height - border - harness.CLIENT_HEIGHT
+        return self.origin_seen
 
     def move_to(self, view, x, y):
         """Drags the window to have its top-left corner at (x, y)."""
@@ -252,10 +260,9 @@ class Game(wayland_rig.Game):
                 raise AssertionError(f"window {view} did not move to ({x}, {y}): {self.windows()}")
             time.sleep(0.05)
 
-    def open_help(self, item):
-        """Help > Info (item 0) or Help > Instructions (item 1) with the pointer: the title
-        found in the menu bar just above the board, the entry in the menu weston shows."""
-        before = set(self.boxes())
+    def choose(self, title, entry):
+        """A menu's entry with the pointer: the title found in the menu bar just above the
+        board, the entry in the menu weston shows."""
         x, board_top = self.client_origin()
         # The menu bar's titles, in the band just above the board.
         band = self.desktop.grab(x, board_top - 16, harness.CLIENT_WIDTH, 12)
@@ -263,7 +270,7 @@ class Game(wayland_rig.Game):
                                     for i in range(band.width)])
         assert len(titles) == 2, f"expected the titles Game and Help in the menu bar, found {titles}"
         popups = self.desktop.popups()
-        self.desktop.click(x + sum(titles[1]) // 2, board_top - 10)
+        self.desktop.click(x + sum(titles[title]) // 2, board_top - 10)
         deadline = time.monotonic() + START_TIMEOUT
         # Weston may show the menu's surface a moment before its items are drawn on it, and
         # on a busy machine place it first and then move it: the menu is looked for afresh
@@ -282,14 +289,26 @@ class Game(wayland_rig.Game):
                 if (menus[0], colours) not in seen:
                     seen.append((menus[0], colours))
             assert time.monotonic() < deadline, \
-                f"the Help menu did not open with its items; seen at (x, y, width, height) with so many colours: {seen}"
+                f"menu {title} did not open with its items; seen at (x, y, width, height) with so many colours: {seen}"
             time.sleep(0.05)
-        assert len(rows) == 2, f"expected Info and Instructions in the Help menu, found rows {rows}"
-        self.desktop.click(menus[0][0] + menu.width // 2, menus[0][1] + 3 + sum(rows[item]) // 2)
-        while True:
-            self.check_running()
-            new = [box for box in self.boxes() if box not in before]
-            if new:
-                return new[0]
-            assert time.monotonic() < deadline, f"the message box did not appear; windows: {self.windows()}"
-            time.sleep(0.05)
+        assert len(rows) == 2, f"expected two entries in menu {title}, found rows {rows}"
+        self.desktop.click(menus[0][0] + menu.width // 2, menus[0][1] + 3 + sum(rows[entry]) // 2)
+
+    def open_help(self, item):
+        """Help > Info (item 0) or Help > Instructions (item 1); the box is dragged away from
+        the game's window, so that neither hides the other."""
+        before = set(self.boxes())
+        self.choose(1, item)
+        box = self.new_box(before)
+        self.move_to(box, 600, 300)
+        return box
+
+    def give_keys_to_game(self):
+        """A click on the board's margin (see focus): weston takes no commands from outside."""
+        self.focus()
+
+    def request_close(self, view=None):
+        raise AssertionError(self.unavailable[driver.CLOSE_REQUEST])
+
+    def lose_display(self):
+        self.desktop.weston.kill()

@@ -1,10 +1,9 @@
 # The game's window as Windows makes it, seen under Wine with a window manager: its size at
-# the screen's DPI, its menus, a new game from the menu, every cascade pass on the screen, the
-# help boxes' captions and lines with the game playing on behind them, Game > Exit, and a board
-# of nothing but its own colours.
+# the screen's DPI, its menus, a new game from the menu, every cascade pass on the screen once
+# in the board's colours, the help boxes' captions and lines with the game playing on behind
+# them, and a board of nothing but its own colours.
 import os
 import re
-import shlex
 import subprocess
 import time
 import unittest
@@ -13,12 +12,14 @@ from Xlib import X
 
 import grid
 import harness
-import wayland_rig
 from e2e_case import GameTestCase
 from managed_session import overlap
 from test_desktop_window import MWM_DECOR_ALL, MWM_DECOR_MAXIMIZE, MWM_FUNC_ALL, MWM_FUNC_MAXIMIZE, \
     MWM_HINTS_DECORATIONS, MWM_HINTS_FUNCTIONS, offers, separator_problems
+from passes import new_game_passes_that_change, picture_changes
+from screen import text_rows
 from test_help_boxes import PLACES, side_of
+from x_driver import XDriver
 
 BLACK = (0, 0, 0)
 BOARD_COLOURS = set(harness.PALETTE) | {harness.WHITE, BLACK}
@@ -28,13 +29,6 @@ BOXES = [
     (0, ["Glintorb", "by Ondrelle", "Use Y,X & Cursor"]),
     (1, ["Y = Left turn", "X = Right turn", "Cursor = Cursor", "Win or Loose disabled!"]),
 ]
-
-# Wine's Sleep(100) is a pselect6 of no descriptors for what is left of the 100 ms once it
-# has yielded the processor, which on a busy machine can be far less than 100 ms; a signal
-# cuts it short, and a new call waits for the rest. Nothing else in the game waits so.
-WINE_PASS_SLEEP = re.compile(
-    r"^\d+\s+(\d+\.\d+) pselect6\(0, NULL, NULL, NULL, \{tv_sec=0, tv_nsec=(\d+)\}")
-
 
 def window_texts(game):
     """What Windows holds for the visible windows captioned Glintorb, read from the Windows
@@ -80,14 +74,6 @@ def column_groups(picture, rows, gap):
                               for x in range(picture.width)], gap=gap)
 
 
-def text_rows(picture, scale):
-    """The runs of rows with dark pixels of a message box, less the last: its OK button. At
-    96 DPI three clean rows are all that part two lines."""
-    rows = harness.dark_runs([any(harness.is_dark(picture.pixel(x, y)) for x in range(picture.width))
-                              for y in range(picture.height)], gap=2 + scale)
-    return rows[:-1]
-
-
 def crisp_problems(shot):
     stray = {}
     for y in range(shot.height):
@@ -96,34 +82,6 @@ def crisp_problems(shot):
             if pixel not in BOARD_COLOURS:
                 stray.setdefault(pixel, (x, y))
     return [f"{pixel} first at {place}" for pixel, place in sorted(stray.items())[:10]]
-
-
-class TracedSession(harness.Session):
-    """A session with the game under strace, which records Wine's 100 ms sleeps: one per
-    cascade pass. strace -D leaves the game the process the session started."""
-
-    passes = None
-
-    def start_game(self):
-        trace = os.path.join(self.workdir, "sleeps.strace")
-        starter = os.path.join(self.workdir, "traced-game")
-        command = ["strace", "-D", "-f", "-qq", "-ttt", "-e", "trace=pselect6", "-e", "signal=none", "-o", trace,
-                   "--", *self.launcher.command(self.program)]
-        with open(starter, "w") as file:
-            file.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, command)) + "\n")
-        os.chmod(starter, 0o755)
-        self.passes = wayland_rig.PassCounter(trace, WINE_PASS_SLEEP)
-        launcher, self.launcher.program = self.launcher.program, None
-        program, self.program = self.program, starter
-        try:
-            super().start_game()
-        finally:
-            self.program, self.launcher.program = program, launcher
-
-    def close(self):
-        super().close()
-        if self.passes is not None:
-            self.passes.stop()
 
 
 class WineWindowTests(GameTestCase):
@@ -234,54 +192,21 @@ class WineWindowTests(GameTestCase):
                     self.assertSettledBoard(board, f"after {name}, game {round + 1}")
                     self.assertEqual(board.cursor(), grid.START)
 
-    def test_every_pass_of_a_cascade_reaches_the_screen(self):
-        game = TracedSession(self.program)
-        game.__enter__()
-        self.addCleanup(game.close)
+    def test_every_pass_of_a_cascade_reaches_the_screen_each_picture_in_the_boards_colours(self):
+        # Each pass shows once, neither more nor less (the table of behaviours asks at least
+        # once), and no picture is blended: Windows draws the board's colours alone.
+        game = XDriver(self.program).start_for(self)
         game.new_game()
         made_total = shown_total = 0
         for cascade in range(5):
-            made, before, pictures = self._watch_cascade(game)
+            made, before, pictures = game.watch_cascade()
             # The last pass of a new game finds the board still: it can show nothing new.
-            changing = wayland_rig.new_game_passes_that_change(made)
-            made_total += changing
-            shown_total += wayland_rig.picture_changes(before, pictures)
+            made_total += new_game_passes_that_change(made)
+            shown_total += picture_changes(before, pictures)
             for picture in pictures:
                 self.assertEqual(crisp_problems(picture), [], "a picture during a cascade shows other colours")
         print(f"passes shown / passes made: {shown_total} / {made_total}")
         self.assertEqual(shown_total, made_total, "passes made that never reached the screen")
-
-    def _watch_cascade(self, game):
-        """Ctrl down and its own pass over, then N, grabbing the board without pause until
-        the passes stop: (passes made, the picture before, the pictures during)."""
-        quiet = wayland_rig.QUIET_SECONDS + 0.1
-
-        def wait_passes(mark, at_least):
-            deadline = time.monotonic() + harness.IDLE_TIMEOUT
-            while True:
-                game.check_running()
-                count, last = game.passes.count(), game.passes.last()
-                if count - mark >= at_least and (last is None or time.time() - last >= quiet):
-                    return
-                self.assertLess(time.monotonic(), deadline, f"still busy: {count - mark} passes")
-                time.sleep(0.02)
-
-        wait_passes(game.passes.count(), 0)
-        mark = game.passes.count()
-        game.xdotool("keydown", "ctrl")
-        wait_passes(mark, 1)
-        left, top = game.client_origin()
-        size = harness.CLIENT_WIDTH * game.scale, harness.CLIENT_HEIGHT * game.scale
-        before = game.stable_client()
-        mark = game.passes.count()
-        game.xdotool("key", "n")
-        pictures = []
-        deadline = time.monotonic() + harness.IDLE_TIMEOUT
-        while not (game.passes.count() > mark and time.time() - game.passes.last() > quiet):
-            pictures.append(game.grab(left, top, *size))
-            self.assertLess(time.monotonic(), deadline, "the cascade did not end")
-        game.xdotool("keyup", "ctrl")
-        return len(game.passes.since(mark)), before, pictures
 
     def test_each_help_box_shows_its_caption_and_lines_and_the_game_plays_on_behind_it(self):
         for item, lines in BOXES:
@@ -297,7 +222,9 @@ class WineWindowTests(GameTestCase):
                 self.assertEqual(shown, [lines], "the box's lines")
                 self.assertIn(("Button", ["OK"]), texts["#32770"], "the box's button")
                 picture = game.grab(*game.geometry(box_window))
-                self.assertEqual(len(text_rows(picture, game.scale)), len(lines), "rows of text the box shows")
+                # At 96 DPI three clean rows are all that part two of Windows's lines.
+                self.assertEqual(len(text_rows(picture, game.scale, gap=2 + game.scale)), len(lines),
+                                 "rows of text the box shows")
 
                 # Behind the open box: a cursor key, a turn, New game and Exit.
                 game.focus()
@@ -367,17 +294,6 @@ class WineWindowTests(GameTestCase):
                     self.assertLess(time.monotonic(), deadline, "the box did not close on Space")
                     time.sleep(0.05)
                 self.assertEqual(game.board().colours, board.colours, "Space turned the board too")
-
-    def test_game_exit_from_the_menu_exits_with_status_0(self):
-        for boxes in ([], [0]):
-            with self.subTest(f"help boxes opened: {boxes}"), self.fresh_session() as game:
-                game.new_game()
-                for item in boxes:
-                    game.open_help(item)
-                game.focus()
-                menu, picture, entries = game.open_menu(0)
-                game.click(menu, picture.width // 2, sum(entries[-1]) // 2)
-                self.assertEndsCleanly(game)
 
     def test_every_board_pixel_is_a_board_colour_or_black(self):
         game = self.session()
