@@ -11,7 +11,7 @@ import driver
 import grid
 from assertions import GameAssertions
 from passes import new_game_passes_that_change, picture_changes
-from screen import Board, text_rows
+from screen import Board, stable_picture, text_rows
 
 # Help item, and how many lines its box shows.
 BOX_LINES = [(0, "Info", 3), (1, "Instructions", 4)]
@@ -256,7 +256,9 @@ class BehaviourTable(GameAssertions):
             with self.subTest(name):
                 box = game.open_help(item)
                 self.assertEqual(game.boxes(), [box], f"the {name} box alone should be open")
-                rows = text_rows(game.box_shot(box), game.scale)[game.box_title_rows:]
+                # Read once the box has been drawn whole: under load it may show before its text.
+                shown = stable_picture(lambda: game.box_shot(box), what=f"the {name} box")
+                rows = text_rows(shown, game.scale)[game.box_title_rows:]
                 self.assertEqual(len(rows), lines, f"rows of text the {name} box shows: {rows}")
                 game.dismiss(box)
                 self.assertEqual(game.boxes(), [], f"the {name} box did not close")

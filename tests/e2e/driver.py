@@ -3,7 +3,7 @@
 # at and looked at from outside only. The table of behaviours (behaviours.py) runs on any
 # driver; each environment has one, built on its rig, and says here what it cannot do.
 from processes import Started
-from watched import IDLE_TIMEOUT, QUIET_SECONDS, Watched
+from watched import IDLE_TIMEOUT, Watched
 
 # What a driver may lack, by name; a driver's `unavailable` maps each it lacks to the reason.
 CLOSE_REQUEST = "the window system's close request"
@@ -14,8 +14,10 @@ LOST_DISPLAY_LINE = "status 1 and one line when the display is lost"
 
 class Driver(Started, Watched):
     """The contract. The context manager and start_for(test) come from Started; new_game(),
-    board(), settle(), move_cursor(), poll() and stable_client() from Watched, built on the
-    methods below. Positions are in the screen's pixels unless a method says otherwise."""
+    board(), settle(), move_cursor(), poll(), stable_client(), wait_idle() (on drawn()) and
+    dismiss() (Return on a box) from Watched, built on the methods below; a driver whose
+    environment counts or closes otherwise overrides them. Positions are in the screen's pixels
+    unless a method says otherwise."""
 
     # Screen pixels per board pixel.
     scale = 1
@@ -86,11 +88,6 @@ class Driver(Started, Watched):
         has made so far; a key that changes the board adds at least one."""
         raise NotImplementedError
 
-    def wait_idle(self, mark=None, at_least=0, quiet=QUIET_SECONDS, timeout=IDLE_TIMEOUT):
-        """Waits until at least `at_least` drawings came after `mark` (drawn() now, if None)
-        and then none for `quiet` seconds."""
-        raise NotImplementedError
-
     def watch_cascade(self):
         """Ctrl held down and its own pass over, then N: the board grabbed without pause until
         the new game's cascade is over. Returns (passes the game made, the picture before,
@@ -110,10 +107,6 @@ class Driver(Started, Watched):
 
     def box_shot(self, box):
         """The box as the screen shows it, without what the window system draws round it."""
-        raise NotImplementedError
-
-    def dismiss(self, box):
-        """Presses the box's OK button from the keyboard; returns once the box has gone."""
         raise NotImplementedError
 
     # The end: the exit status and what the game printed.

@@ -12,6 +12,7 @@ import time
 import unittest
 
 import harness
+from passes import AttachedCounter
 from e2e_case import GameTestCase
 from silent_socket import SilentSocket
 
@@ -65,37 +66,6 @@ class FaultCase(GameTestCase):
         self.assertEqual(game.wait_exit(), 0, f"exit status; the game said {game.said()!r}")
 
 
-class PassTrace:
-    """The game's 100 ms pass sleeps, recorded by strace attached to the running game."""
-
-    def __init__(self, pid, path):
-        self.path = path
-        self.strace = subprocess.Popen(["strace", "-f", "-qq", "-ttt", "-e", "trace=clock_nanosleep,nanosleep",
-                                        "-e", "signal=none", "-o", path, "-p", str(pid)],
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + harness.START_TIMEOUT
-        while not self._traced(pid):
-            if self.strace.poll() is not None or time.monotonic() > deadline:
-                raise AssertionError("strace could not attach to the game")
-            time.sleep(0.01)
-
-    @staticmethod
-    def _traced(pid):
-        with open(f"/proc/{pid}/status") as status:
-            return any(line.startswith("TracerPid:") and line.split()[1] != "0" for line in status)
-
-    def starts(self):
-        if not os.path.exists(self.path):
-            return []
-        with open(self.path, errors="replace") as trace:
-            return [float(match.group(1)) for match in map(PASS_SLEEP.match, trace) if match]
-
-    def close(self):
-        if self.strace.poll() is None:
-            self.strace.kill()
-        self.strace.wait()
-
-
 class LostDisplayTests(FaultCase):
     def cut_with_turns_queued(self, cut):
         """Queues QUEUED_TURNS turn keys behind a new game's cascade, calls `cut` once passes are
@@ -105,13 +75,13 @@ class LostDisplayTests(FaultCase):
             self.skipTest("strace not found: install the Debian package strace")
         game = self.session()
         game.new_game()
-        trace = PassTrace(game.game.pid, os.path.join(self.workdir, "passes.strace"))
+        trace = AttachedCounter(game.game.pid, os.path.join(self.workdir, "passes.strace"))
         self.addCleanup(trace.close)
         # Typed during a new game's cascade, the turns wait in one batch that Qt's X client has
         # read already, and delivers whole.
         game.keys("ctrl+n", *["y"] * QUEUED_TURNS, delay=0)
         deadline = time.monotonic() + harness.IDLE_TIMEOUT
-        while len(trace.starts()) < 3:
+        while trace.passes.count() < 3:
             self.assertLess(time.monotonic(), deadline, "the queued keys made no passes")
             time.sleep(0.02)
         cut_at = time.time()
@@ -119,7 +89,7 @@ class LostDisplayTests(FaultCase):
         status = game.wait_exit(harness.IDLE_TIMEOUT)
         lines = game.printed_lines()
         trace.close()
-        starts = trace.starts()
+        starts = trace.passes.since(0)
         after = [start for start in starts if start > cut_at]
         print(f"\n{len(starts) - len(after)} passes before the cut, {len(after)} after it, for {QUEUED_TURNS} queued turns")
         return status, lines, len(starts) - len(after), len(after)

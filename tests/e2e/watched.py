@@ -37,7 +37,8 @@ def wait_until_steady(game, read, expected, what):
 
 class Watched:
     """A running game whose client area can be grabbed and that takes keys: needs
-    check_running(), client_shot(), keys(), drawn() and wait_idle() of the rig it runs on."""
+    check_running(), client_shot(), keys() and drawn() of the rig it runs on, and for dismiss()
+    focus() and boxes()."""
 
     def poll(self, predicate, timeout=IDLE_TIMEOUT, what="the expected picture"):
         """Grabs the client area until predicate(shot) holds; returns that shot."""
@@ -51,6 +52,42 @@ class Watched:
                 raise AssertionError(f"{what} did not show within {timeout} s; the board shows:\n"
                                      + Board(shot).describe())
             time.sleep(0.03)
+
+    def wait_idle(self, mark=None, at_least=0, quiet=QUIET_SECONDS, timeout=IDLE_TIMEOUT):
+        """Waits until at least `at_least` drawings came after `mark` (drawn() now, if None)
+        and then none for `quiet` seconds: the cascades have ended. Returns how many came
+        after `mark`."""
+        mark = self.drawn() if mark is None else mark
+        deadline = time.monotonic() + timeout
+        last_count, last_change = -1, time.monotonic()
+        while True:
+            self.check_running()
+            count = self.drawn()
+            now = time.monotonic()
+            if count != last_count:
+                last_count, last_change = count, now
+            elif count - mark >= at_least and now - last_change >= quiet:
+                return count - mark
+            if now > deadline:
+                more = self.situation()
+                raise AssertionError(f"still busy after {timeout} s: {count - mark} drawings, {at_least} awaited"
+                                     + (f"; {more}" if more else ""))
+            time.sleep(0.02)
+
+    def situation(self):
+        """More on where the keys go and what the game does, for a failure's message."""
+        return ""
+
+    def dismiss(self, box):
+        """Presses the box's OK button from the keyboard and waits until the box has gone."""
+        self.focus(box)
+        self.keys("Return")
+        deadline = time.monotonic() + START_TIMEOUT
+        while box in self.boxes():
+            self.check_running()
+            if time.monotonic() > deadline:
+                raise AssertionError("the message box did not close on Return")
+            time.sleep(0.02)
 
     def stable_client(self, timeout=30):
         """The client area once two grabs 150 ms apart agree."""

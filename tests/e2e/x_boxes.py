@@ -87,13 +87,3 @@ class XMenusAndBoxes:
             self.xdotool("windowmove", "--sync", str(box), str(left), str(top))
         return box
 
-    def dismiss(self, box):
-        """Presses the box's OK button from the keyboard and waits until the box has gone."""
-        self.focus(box)
-        self.keys("Return")
-        deadline = time.monotonic() + START_TIMEOUT
-        while box in self.boxes():
-            self.check_running()
-            if time.monotonic() > deadline:
-                raise AssertionError("the message box did not close on Return")
-            time.sleep(0.02)

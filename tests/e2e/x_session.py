@@ -12,7 +12,7 @@ from game_output import check_no_sanitizer_report
 from game_process import GameProcess
 from processes import Started, thread_states
 from screen import BACKGROUND, CLIENT_HEIGHT, CLIENT_WIDTH, WHITE, is_dark
-from watched import IDLE_TIMEOUT, QUIET_SECONDS, START_TIMEOUT, GameExited, Watched
+from watched import IDLE_TIMEOUT, START_TIMEOUT, GameExited, Watched
 from x_boxes import XMenusAndBoxes
 from x_display import Drawings, XServer
 from Xlib import X, error
@@ -157,25 +157,6 @@ class Session(GameProcess, XMenusAndBoxes, XServer, Started, Watched):
     def drawn(self):
         """How many drawings of the game have reached the board so far (see Drawings)."""
         return self.drawings.drawn()
-
-    def wait_idle(self, mark=None, at_least=0, quiet=QUIET_SECONDS, timeout=IDLE_TIMEOUT):
-        """Waits until at least `at_least` drawings reached the board after `mark` and then none
-        for `quiet` seconds: the cascades have ended. Returns how many came after `mark`."""
-        mark = self.drawn() if mark is None else mark
-        deadline = time.monotonic() + timeout
-        last_count, last_change = -1, time.monotonic()
-        while True:
-            self.check_running()
-            count = self.drawn()
-            now = time.monotonic()
-            if count != last_count:
-                last_count, last_change = count, now
-            elif count - mark >= at_least and now - last_change >= quiet:
-                return count - mark
-            if now > deadline:
-                raise AssertionError(f"still busy after {timeout} s: {count - mark} drawings, {at_least} awaited; "
-                                     + self.situation())
-            time.sleep(0.02)
 
     def situation(self):
         """Where the keys go and what the game's threads are doing, for a failure's message:

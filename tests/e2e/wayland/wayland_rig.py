@@ -512,16 +512,6 @@ class Game(driver.Driver):
                 return found[3:]
         raise AssertionError(f"no window {view}; windows: {self.windows()}")
 
-    def dismiss(self, box):
-        self.focus(box)
-        self.keys("Return")
-        deadline = time.monotonic() + START_TIMEOUT
-        while box in self.boxes():
-            self.check_running()
-            if time.monotonic() > deadline:
-                raise AssertionError("the message box did not close on Return")
-            time.sleep(0.02)
-
     # The rest of the driver.
 
     def click_at(self, x, y):

@@ -358,21 +358,6 @@ class WebGame(driver.Driver):
     def draw_count(self):
         return self.evaluate("__glintorbWatch.draws.length")
 
-    def wait_idle(self, mark=None, at_least=0, quiet=harness.QUIET_SECONDS, timeout=harness.IDLE_TIMEOUT):
-        mark = self.drawn() if mark is None else mark
-        deadline = time.monotonic() + timeout
-        last_count, last_change = -1, time.monotonic()
-        while True:
-            count = self.drawn()
-            now = time.monotonic()
-            if count != last_count:
-                last_count, last_change = count, now
-            elif count - mark >= at_least and now - last_change >= quiet:
-                return count - mark
-            if now > deadline:
-                raise AssertionError(f"still busy after {timeout} s: {count - mark} frames, {at_least} awaited")
-            time.sleep(0.02)
-
     # The menu, the boxes and the end, as the desktop tests use them.
 
     def menu_titles(self):
