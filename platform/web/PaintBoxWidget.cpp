@@ -30,12 +30,9 @@ TPaintBoxWidget::~TPaintBoxWidget()
 
 void TPaintBoxWidget::SetGeometry(int Left, int Top, int Width, int Height)
 {
-    LeftValue = Left;
-    TopValue = Top;
-    WidthValue = std::max(Width, 0);
-    HeightValue = std::max(Height, 0);
+    Bounds = TRect{Left, Top, Left + std::max(Width, 0), Top + std::max(Height, 0)};
     // The page answers with the new device size, and the paint follows from there.
-    PageCanvasPlace(Screen.Handle(), LeftValue, TopValue, WidthValue, HeightValue);
+    PageCanvasPlace(Screen.Handle(), Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
 }
 
 void TPaintBoxWidget::PaintIfNeeded()
@@ -51,7 +48,7 @@ void TPaintBoxWidget::PaintIfNeeded()
 void TPaintBoxWidget::Resized(int DeviceWidth, int DeviceHeight, double Ratio)
 {
     HasPixels = DeviceWidth > 0 && DeviceHeight > 0;
-    Screen.Resized(WidthValue, HeightValue, Ratio);
+    Screen.Resized(Bounds.Width(), Bounds.Height(), Ratio);
     SetBitmapPixelRatio(Ratio);
     NeedsOnPaint = true;
 }

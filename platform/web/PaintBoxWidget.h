@@ -17,10 +17,6 @@ public:
 
     TCanvas& Canvas() { return *CanvasObject; }
     TCanvasSurface& Surface() { return Screen; }
-    int Left() const { return LeftValue; }
-    int Top() const { return TopValue; }
-    int Width() const { return WidthValue; }
-    int Height() const { return HeightValue; }
     void SetGeometry(int Left, int Top, int Width, int Height);
 
     // What the canvas shows must be painted again from the game state.
@@ -41,10 +37,7 @@ private:
     TTap Tap;
     TCanvasSurface Screen;
     std::unique_ptr<TCanvas> CanvasObject;
-    int LeftValue = 0;
-    int TopValue = 0;
-    int WidthValue = 0;
-    int HeightValue = 0;
+    TRect Bounds; // on the client area, in logical pixels
     bool NeedsOnPaint = true;
     bool HasPixels = false;
     bool InPaint = false;
